@@ -21,8 +21,11 @@ tavmoor_install_deps() {
     tavmoor_log "installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # Another apt-get (a second build started at the same time) holds the
+    # lock for a while: wait for it rather than fail.
+    local apt=(apt-get -o DPkg::Lock::Timeout=600 -qq)
+    $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" update
+    $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null
   fi
 }
 
