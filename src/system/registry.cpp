@@ -1,6 +1,5 @@
 #include "system/registry.h"
 
-
 namespace tavmoor::system {
 namespace {
 
