@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
         GarbageCase{"empty", {}},
         GarbageCase{"header cut short", Bytes{0, 0, 1, 0, 1}},
         GarbageCase{"directory cut short", cutShort(icoFile({{}, {}}, 0), 6 + 16 + 15)},
+        // The first entry's data lies inside the file, so only the directory
+        // check stands between the parser and the missing last byte.
+        GarbageCase{"last entry one byte short", cutShort(icoFile({placed(0, 6), placed(0, 6)}, 0), 6 + 16 + 15)},
         GarbageCase{"no images", icoFile({}, 8)},
         GarbageCase{"type 0", icoFile({{}}, 8, 0)},
         GarbageCase{"type 3", icoFile({{}}, 8, 3)},

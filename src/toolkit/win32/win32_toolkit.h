@@ -51,6 +51,10 @@ public:
     void unload(const Window& window);
     // Events stop at once when the program is ending.
     bool ending() const { return ending_; }
+    // Runs a lost-focus handler; while it runs (its message box open, its own
+    // focus moves) no other lost-focus event is raised.
+    void runLostFocusHandler(const Action& handler);
+    bool lostFocusRunning() const { return lostFocusRunning_; }
 
     void onCreated(const WindowLayout& window, Action handler) override;
     void onMoved(const WindowLayout& window, Action handler) override;
@@ -105,6 +109,7 @@ private:
     UniqueWindow dialogOwner_;
     bool mainLoopStarted_ = false;
     bool ending_ = false;
+    bool lostFocusRunning_ = false;
 };
 
 } // namespace tavmoor::toolkit::win32
