@@ -93,12 +93,12 @@ protected:
         DWORD_PTR ignored = 0;
         ASSERT_TRUE(SendMessageTimeoutW(box, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored));
     }
-    // The menu item's command, as the tray menu sends it once it closes.
+    // The menu item's command, as the tray menu sends it once it closes. Sent,
+    // not posted: a message sent from another thread overtakes posted ones, so
+    // a posted command followed by a sent probe could still be waiting.
     void selectMenuItem() {
-        ASSERT_TRUE(PostMessageW(main, WM_COMMAND, kAutostartMenuItem, 0));
-        // A message sent after the posted one is handled after it.
         DWORD_PTR ignored = 0;
-        ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored));
+        ASSERT_TRUE(SendMessageTimeoutW(main, WM_COMMAND, kAutostartMenuItem, 0, SMTO_ABORTIFHUNG, 5000, &ignored));
     }
     bool boxChecked() {
         DWORD_PTR state = 0;
