@@ -16,7 +16,8 @@ void mainWindowCreated(toolkit::Toolkit& ui, system::Services& services, Program
     schedule::loadShutdownTime(ui, services);
     // The clock label is filled here once the clock exists.
     state.reminderShown = false;
-    // The autostart marks and the tray icon are put up here once they exist.
+    // The autostart marks are put up here once they exist.
+    ui.setTrayIcon(main, ui.icon(main), "Tavmoor");
 }
 
 } // namespace tavmoor::shell
