@@ -165,6 +165,54 @@ TEST_F(Tray, UnusableBytesRemoveTheIconAndDestroyItsHandle) {
     EXPECT_FALSE(GetIconInfo(shown, &info));
 }
 
+// Whether the notification area holds the window's icon: a modify that
+// changes nothing succeeds only for an icon that is there.
+bool iconShown(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    data.hWnd = window;
+    data.uID = 100;
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+TEST_F(Tray, EmptyBytesRemoveTheIconFromTheNotificationArea) {
+    ASSERT_TRUE(iconShown(main));
+    ui->setTrayIcon(mainWindow(), {}, "");
+    EXPECT_FALSE(iconShown(main));
+    EXPECT_TRUE(IsWindow(main));
+}
+
+// Sees each message's return on this thread: the icon right after the
+// window's WM_DESTROY was handled.
+std::optional<bool>* g_shownAfterDestroy = nullptr;
+HWND g_destroyed = nullptr;
+
+LRESULT CALLBACK afterMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_DESTROY && message->hwnd == g_destroyed && g_shownAfterDestroy) {
+        *g_shownAfterDestroy = iconShown(message->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Tray, TheToolkitRemovesTheIconWhenTheWindowIsDestroyedAfterItsDestroyedEvent) {
+    std::optional<bool> shownInDestroyed;
+    std::optional<bool> shownAfterDestroy;
+    ui->onDestroyed(mainWindow(), [&] { shownInDestroyed = iconShown(main); });
+    g_shownAfterDestroy = &shownAfterDestroy;
+    g_destroyed = main;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, afterMessage, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+
+    ui->destroyWindow(mainWindow());
+    pumpUntil([&] { return !ui->isLoaded(mainWindow()); });
+    UnhookWindowsHookEx(hook);
+    g_shownAfterDestroy = nullptr;
+
+    EXPECT_EQ(shownInDestroyed, std::optional<bool>(true));
+    EXPECT_EQ(shownAfterDestroy, std::optional<bool>(false)) << "the icon outlived its window";
+}
+
 // What the test sees of the open menu, from a timer that runs inside the menu's loop.
 struct OpenMenu {
     bool seen = false;
