@@ -182,6 +182,38 @@ TEST_F(Tray, EmptyBytesRemoveTheIconFromTheNotificationArea) {
     EXPECT_TRUE(IsWindow(main));
 }
 
+TEST_F(Tray, ARefusedAddIsTriedAgainLater) {
+    ui->setTrayIcon(mainWindow(), {}, "");
+    // An icon of the same window and identifier already there makes the shell refuse the add.
+    NOTIFYICONDATAW stale{};
+    stale.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    stale.hWnd = main;
+    stale.uID = 100;
+    stale.uFlags = NIF_ICON;
+    stale.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &stale));
+    ui->setTrayIcon(mainWindow(), ui->icon(mainWindow()), "Tavmoor");
+    ASSERT_FALSE(Shell_NotifyIconW(NIM_ADD, &stale)) << "the shell takes a second add after all";
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &stale));
+    ASSERT_FALSE(iconShown(main));
+
+    EXPECT_TRUE(pumpUntil([&] { return iconShown(main); }, 8s)) << "the refused icon was not added again";
+}
+
+TEST_F(Tray, TaskbarCreatedAddsTheIconAgain) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    data.hWnd = main;
+    data.uID = 100;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+    SendMessageW(main, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(iconShown(main));
+    const HICON shown = ui->trayIcon(mainWindow());
+    SendMessageW(main, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(iconShown(main)) << "with the icon still there";
+    EXPECT_EQ(ui->trayIcon(mainWindow()), shown) << "the same handle";
+}
+
 // Sees each message's return on this thread: the icon right after the
 // window's WM_DESTROY was handled.
 std::optional<bool>* g_shownAfterDestroy = nullptr;

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace tavmoor::toolkit::win32 {
