@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <vector>
 
 namespace tavmoor::blackbox {
 namespace {
@@ -50,12 +51,25 @@ HWND trayMenu(DWORD threadId) {
                : nullptr;
 }
 
-void pressKey(WORD key) {
-    INPUT input[2]{};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = input[1].ki.wVk = key;
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
+// Presses a key, with Alt held or not, as real keyboard input.
+void pressKey(WORD key, bool alt = false) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD vk, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    if (alt) {
+        add(VK_MENU, 0);
+    }
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (alt) {
+        add(VK_MENU, KEYEVENTF_KEYUP);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     pause(150ms);
 }
 
@@ -90,6 +104,23 @@ TEST_F(Tray, ALeftClickShowsAndRestoresTheWindowAndAMinimiseHidesItAgain) {
     trayCallback(WM_LBUTTONUP);
     ASSERT_TRUE(waitFor([&] { return IsWindowVisible(main) && !IsIconic(main); })) << "not restored";
     EXPECT_TRUE(tavmoor.running());
+}
+
+TEST_F(Tray, AltF4AndEscHideTheShownWindowToTheTray) {
+    for (const bool alt : {true, false}) {
+        SCOPED_TRACE(alt ? "Alt+F4" : "Esc");
+        trayCallback(WM_LBUTTONUP);
+        ASSERT_TRUE(waitFor([&] { return IsWindowVisible(main) && !IsIconic(main); }));
+        SetForegroundWindow(main);
+        pause(300ms);
+
+        pressKey(alt ? VK_F4 : VK_ESCAPE, alt);
+
+        EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(main); })) << "the window was not hidden";
+        EXPECT_TRUE(IsIconic(main));
+        EXPECT_TRUE(tavmoor.running());
+        EXPECT_TRUE(iconShown(main));
+    }
 }
 
 TEST_F(Tray, QuitChosenFromTheMenuByKeyboardEndsTheProgramAndLeavesNoIcon) {
