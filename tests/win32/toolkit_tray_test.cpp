@@ -251,6 +251,7 @@ struct OpenMenu {
     std::vector<UINT> ids;
     bool autostartChecked = false;
     bool showHideChecked = true;
+    RECT place{};
 };
 OpenMenu* g_openMenu = nullptr; // the timer procedure's only way to the test's state
 
@@ -262,6 +263,7 @@ void CALLBACK inspectMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
     g_openMenu->seen = true;
+    GetWindowRect(window, &g_openMenu->place);
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         g_openMenu->ids.push_back(GetMenuItemID(menu, i));
     }
@@ -290,6 +292,7 @@ TEST_F(Tray, ARightClickOpensTheMenuBuiltAfreshAndTheChoiceArrivesAfterItClosed)
     OpenMenu open;
     g_openMenu = &open;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, inspectMenu);
+    SetCursorPos(500, 400);
 
     trayClick(WM_RBUTTONUP);
     pumpUntil([&] { return !order.empty() && order.back() == "selected"; }, 5s);
@@ -298,6 +301,8 @@ TEST_F(Tray, ARightClickOpensTheMenuBuiltAfreshAndTheChoiceArrivesAfterItClosed)
 
     ASSERT_TRUE(open.seen) << "no menu window (#32768) appeared";
     EXPECT_EQ(open.ids, (std::vector<UINT>{20001, 0, 20003, 0, 20005}));
+    EXPECT_EQ(open.place.right, 495) << "right edge 5 pixels left of the cursor";
+    EXPECT_EQ(open.place.top, 395) << "top 5 pixels above the cursor";
     EXPECT_TRUE(open.autostartChecked);
     EXPECT_FALSE(open.showHideChecked);
     EXPECT_EQ(order, (std::vector<std::string>{"tray 3", "menu closed", "selected"}));
