@@ -18,7 +18,7 @@ void mainWindowCreated(toolkit::Toolkit& ui, system::Services& services, Program
     // The clock label is filled here once the clock exists.
     state.reminderShown = false;
     system::showAutostartState(ui, services);
-    // The tray icon is put up here once it exists.
+    ui.setTrayIcon(main, ui.icon(main), "Tavmoor");
 }
 
 } // namespace tavmoor::shell

@@ -23,6 +23,8 @@
 //   while the window still exists refuses the close. No handler, or true,
 //   lets it go ahead. A destruction through destroyWindow raises none.
 // - destroyed: raised while the window is destroyed, before its controls go.
+// - tray event (code): the window's tray icon was clicked: 1 left button,
+//   2 left double-click, 3 right button (or the menu key on the icon).
 // - lost focus (edit box): raised after the focus change has finished, never
 //   inside it, when the user left the box for another place in the same
 //   window (Tab, Shift+Tab, Enter, a click, a setFocus); after a mouse click
@@ -130,6 +132,16 @@ public:
     virtual bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) = 0;
     virtual void destroyWindow(const WindowLayout& window) = 0;
     [[noreturn]] virtual void endProgram(int exitCode) = 0;
+
+    // The tray. The window's icon in the notification area, made from .ico
+    // bytes, with the tooltip (at most 62 bytes shown): added, or changed when
+    // one is shown; empty or unusable bytes remove it. The toolkit owns the
+    // icon and removes it when the window is destroyed.
+    virtual void setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) = 0;
+    // Pops up the items under the top-level menu item `menu` at the cursor,
+    // built afresh; returns when the menu has closed. A chosen item's
+    // selected event follows from the message loop.
+    virtual void popUpMenuAtTray(const WindowLayout& window, std::string_view menu) = 0;
 };
 
 } // namespace tavmoor::toolkit

@@ -93,6 +93,10 @@ public:
     bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) override;
     void destroyWindow(const WindowLayout& window) override;
     [[noreturn]] void endProgram(int exitCode) override;
+    void setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) override;
+    void popUpMenuAtTray(const WindowLayout& window, std::string_view menu) override;
+    // The handle of the window's tray icon now shown, or null (toolkit_tray.cpp).
+    HICON trayIcon(const WindowLayout& window) const;
 
 private:
     Window* find(const WindowLayout& window) const;

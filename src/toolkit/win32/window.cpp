@@ -169,6 +169,9 @@ LRESULT Window::handleHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto answer = handleTrayMessage(message, wParam, lParam)) {
+        return *answer;
+    }
     switch (message) {
     case WM_CLOSE:
         return onClose();
@@ -211,6 +214,9 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         restoreDisabled();
         raise(toolkit_.handlers(layout_).destroyed);
+        if (tray_) {
+            tray_->clear();
+        }
         break;
     case WM_NCDESTROY: {
         const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);

@@ -8,6 +8,7 @@
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/handle.h"
+#include "toolkit/win32/tray_icon.h"
 
 #include <windows.h>
 
@@ -81,6 +82,11 @@ public:
     void setText(Control& control, const std::string& gbk);
     std::string text(const Control& control) const;
 
+    // The tray icon and the tray menu (window_tray.cpp).
+    void setTrayIcon(Bytes icoFile, std::string_view tooltip);
+    HICON trayIcon() const { return tray_ ? tray_->handle() : nullptr; }
+    void popUpMenuAtTray(std::size_t topIndex);
+
     // Keyboard handling before dispatch; true when the key was used up.
     bool preTranslate(const MSG& message);
 
@@ -120,6 +126,7 @@ private:
     std::optional<std::size_t> focusedControl() const;
     void focusControl(std::size_t index);
     void raise(const Action& handler);
+    std::optional<LRESULT> handleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     Win32Toolkit& toolkit_;
     const WindowLayout& layout_;
@@ -140,6 +147,7 @@ private:
     HWND lastFocus_ = nullptr;
     WNDPROC hookedProcedure_ = nullptr;
     MessageObserver hookObserver_;
+    std::unique_ptr<WindowTray> tray_; // made when an icon is first set
 };
 
 } // namespace tavmoor::toolkit::win32
