@@ -1,9 +1,11 @@
 #include "shell/program.h"
 
 #include "layouts/layouts.h"
+#include "schedule/clock_tick.h"
 #include "schedule/time_settings.h"
 #include "shell/main_window_created.h"
 #include "shell/session_end.h"
+#include "system/power_buttons.h"
 
 namespace tavmoor::shell {
 
@@ -12,6 +14,8 @@ void bindProgram(toolkit::Toolkit& ui, system::Services& services, ProgramState&
     ui.onCreated(main, [&ui, &services, &state] { mainWindowCreated(ui, services, state); });
     ui.onCloseQuery(main, [&ui, &state] { return mainWindowCloseQuery(ui, state); });
     schedule::bindTimeSettings(ui, services);
+    schedule::bindClock(ui, services, state.reminderShown);
+    system::bindPowerButtons(ui, services);
 }
 
 } // namespace tavmoor::shell

@@ -1,4 +1,6 @@
-// The system services over Win32: the settings files beside the executable.
+// The system services over Win32: the settings files beside the executable
+// (services_win32.cpp), local time (local_time_win32.cpp), power requests
+// and the shutdown privilege (power_win32.cpp).
 #pragma once
 
 #include "system/services.h"
@@ -25,6 +27,14 @@ public:
     // over the target, so the target always holds either its old or its new
     // content whole. On failure the temporary file is removed.
     bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
+
+    LocalTime localTime() override;
+
+    unsigned long platformId() override;
+    std::unique_ptr<AccessToken> openProcessToken(unsigned long access) override;
+    PrivilegeId lookupPrivilegeValue(std::string_view name) override;
+    bool exitWindows(unsigned flags) override;
+    bool setSystemPowerState(bool suspend, bool force) override;
 
 private:
     std::wstring pathOf(std::string_view name) const;
