@@ -2,6 +2,7 @@
 
 #include "layouts/layouts.h"
 #include "schedule/clock_tick.h"
+#include "schedule/reminder_countdown.h"
 #include "schedule/time_settings.h"
 #include "shell/main_window_created.h"
 #include "shell/session_end.h"
@@ -15,6 +16,7 @@ void bindProgram(toolkit::Toolkit& ui, system::Services& services, ProgramState&
     ui.onCloseQuery(main, [&ui, &state] { return mainWindowCloseQuery(ui, state); });
     schedule::bindTimeSettings(ui, services);
     schedule::bindClock(ui, services, state.reminderShown);
+    schedule::bindReminder(ui, services, state.countdownRemaining);
     system::bindPowerButtons(ui, services);
 }
 
