@@ -4,6 +4,7 @@
 // past the set time the program asks for a forced power-off, which ends
 // every process of its prefix.
 #include "../running_tavmoor.h"
+#include "reminder_window.h"
 
 #include <gtest/gtest.h>
 
@@ -25,28 +26,6 @@ HWND clockLabel(RunningTavmoor& tavmoor) {
         }
     }
     return nullptr;
-}
-
-struct Found {
-    DWORD processId;
-    HWND window = nullptr;
-};
-
-// The reminder window of the program's process, if it is open.
-HWND reminderOf(HWND main) {
-    Found found{0};
-    GetWindowThreadProcessId(main, &found.processId);
-    EnumWindows([](HWND window, LPARAM param) {
-        auto* search = reinterpret_cast<Found*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == search->processId && textOf(window) == L"提醒关机") {
-            search->window = window;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
-    return found.window;
 }
 
 class FakeClock : public testing::Test {
@@ -116,6 +95,12 @@ TEST_F(FakeClock, TheReminderOpensHalfAMinuteBeforeAnOnTheHourTime) {
     EXPECT_TRUE(before == L"2026年12月12日21时59分29秒" || before == L"2026年12月12日21时59分30秒")
         << "closed until then: " << testing::PrintToString(before);
     EXPECT_FALSE(IsWindowEnabled(main)) << "modal over the main window";
+    EXPECT_EQ(textOf(GetDlgItem(reminder, kCountLabel)), L"28");
+    const LONG_PTR exStyle = GetWindowLongPtrW(reminder, GWL_EXSTYLE);
+    EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+    EXPECT_FALSE(exStyle & WS_EX_APPWINDOW);
+    EXPECT_TRUE(GetWindow(reminder, GW_OWNER) != nullptr || (exStyle & WS_EX_TOOLWINDOW))
+        << "no taskbar button";
 
     // Closed with its close box: the program goes on, and the reminder does
     // not open again for the same set time.

@@ -7,9 +7,17 @@
 //                                      poweroff or restart) and writes
 //                                      FOLDER\clicked; if it is still alive
 //                                      15 s later, writes FOLDER\survived.
+//   power_probe countdown FOLDER       starts Tavmoor.exe in FOLDER set for
+//                                      22:00 written "22" and "00" (so the
+//                                      reminder opens, the exact-time trigger
+//                                      never matches) on a fake clock just
+//                                      before; writes FOLDER\opened once the
+//                                      reminder is open, and leaves it alone;
+//                                      FOLDER\survived if alive 60 s later.
 // Exit codes: 0 bystander timed out, 1 survived the click, 2 bad use or no
 // main window.
 #include "../running_tavmoor.h"
+#include "reminder_window.h"
 
 #include <windows.h>
 
@@ -73,12 +81,29 @@ int click(const std::wstring& button, const fs::path& folder) {
     return 1;
 }
 
+int countdown(const fs::path& folder) {
+    std::ofstream{folder / L"1.txt"} << "22";
+    std::ofstream{folder / L"2.txt"} << "00";
+    RunningTavmoor tavmoor(folder);
+    const HWND main = tavmoor.mainWindow();
+    if (main == nullptr || tavmoor::blackbox::waitForReminder(main, 40s) == nullptr) {
+        return 2;
+    }
+    mark(folder, L"opened");
+    pause(60s);
+    mark(folder, L"survived");
+    return 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"bystander" && argc == 3) {
         return bystander(argv[2]);
+    }
+    if (mode == L"countdown" && argc == 3) {
+        return countdown(argv[2]);
     }
     if (mode == L"click" && argc == 4) {
         return click(argv[2], argv[3]);

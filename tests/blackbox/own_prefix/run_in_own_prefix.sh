@@ -35,15 +35,38 @@ clock_test() {
   local start=$1 filter=$2
   echo "== the clock from $start"
   FAKETIME_DONT_FAKE_MONOTONIC=1 timeout 120 faketime -f "@$start" wine "$tests" --gtest_filter="$filter" \
-    </dev/null >"$work/clock.log" 2>&1 || fail "$filter (exit $?)"
-  grep -E '^\[ +(OK|FAILED) +\]|Failure|Expected|Which is|Actual' "$work/clock.log"
+    </dev/null >"$work/clock.log" 2>&1
+  grep -E '^\[ +(OK|FAILED) +\]|Failure|Expected|Which is|Actual|^no |^still' "$work/clock.log"
+  # A test process ended by a power request exits with 0: the summary tells.
+  grep -q '^\[  PASSED  \]' "$work/clock.log" && ! grep -q '^\[  FAILED  \]' "$work/clock.log" ||
+    fail "$filter"
   timeout 20 wineserver -k >/dev/null 2>&1
 }
 command -v faketime >/dev/null || { echo "faketime is not installed"; exit 1; }
 # A quarter of real speed: midnight lasts four ticks.
 clock_test "2026-12-31 23:59:59 x0.25" "FakeClock.TheLabelShowsMidnight*"
-# 22:00 set: the reminder is due at 21:59:30; the test ends long before 22:00.
-clock_test "2026-12-12 21:59:20" "FakeClock.TheReminderOpens*"
+# 22:00 set: the reminder is due at 21:59:30; each test starts the program
+# anew, on a clock that starts anew at 21:59:20.
+clock_test "2026-12-12 21:59:20" "FakeClock.TheReminderOpens*:ReminderWindow.*"
+
+start_bystander() {
+  local folder=$1 i
+  wine "$probe" bystander "$(windows_path "$folder")" </dev/null >/dev/null 2>&1 &
+  bystander_pid=$!
+  for i in $(seq 1 300); do
+    [ -e "$folder/bystander-ready" ] && return 0
+    sleep 0.1
+  done
+  fail "the bystander did not start"
+  return 1
+}
+
+stop_bystander() {
+  kill "$bystander_pid" 2>/dev/null
+  wait "$bystander_pid" 2>/dev/null
+  bystander_pid=""
+  timeout 20 wineserver -k >/dev/null 2>&1
+}
 
 # One round: a bystander that refuses the end of the session, then a click.
 # A forced request ends both; a normal exit of the program, an unforced
@@ -53,14 +76,8 @@ power_round() {
   local folder="$work/$button"
   mkdir -p "$folder"
   echo "== clicking $button"
-  wine "$probe" bystander "$(windows_path "$folder")" </dev/null >/dev/null 2>&1 &
-  bystander_pid=$!
+  start_bystander "$folder" || return
   local i
-  for i in $(seq 1 300); do
-    [ -e "$folder/bystander-ready" ] && break
-    sleep 0.1
-  done
-  [ -e "$folder/bystander-ready" ] || { fail "$button: the bystander did not start"; return; }
 
   timeout 90 wine "$probe" click "$button" "$(windows_path "$folder")" </dev/null >/dev/null 2>&1
   local probe_status=$?
@@ -75,14 +92,48 @@ power_round() {
   else
     echo "$button: the click ended every process of the prefix"
   fi
-  kill "$bystander_pid" 2>/dev/null
-  wait "$bystander_pid" 2>/dev/null
-  bystander_pid=""
-  timeout 20 wineserver -k >/dev/null 2>&1
+  stop_bystander
+}
+
+# Left alone, the reminder's countdown asks for a forced power-off 29 s after
+# it opened: the bystander ends then.
+countdown_round() {
+  local folder="$work/countdown"
+  mkdir -p "$folder"
+  echo "== the countdown left alone"
+  start_bystander "$folder" || return
+  FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@2026-12-12 21:59:25" \
+    wine "$probe" countdown "$(windows_path "$folder")" </dev/null >/dev/null 2>&1 &
+  local probe_pid=$! i opened ended
+  for i in $(seq 1 600); do
+    [ -e "$folder/opened" ] && break
+    sleep 0.1
+  done
+  opened=$(date +%s)
+  if [ ! -e "$folder/opened" ]; then
+    fail "countdown: no reminder"
+  else
+    for i in $(seq 1 450); do
+      kill -0 "$bystander_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    ended=$(date +%s)
+    if kill -0 "$bystander_pid" 2>/dev/null; then
+      fail "countdown: nothing was asked 45 s after the reminder opened"
+    elif [ $((ended - opened)) -lt 26 ] || [ $((ended - opened)) -gt 33 ]; then
+      fail "countdown: the request came $((ended - opened)) s after the reminder opened, not about 29 s"
+    else
+      echo "countdown: forced request $((ended - opened)) s after the reminder opened"
+    fi
+  fi
+  kill "$probe_pid" 2>/dev/null
+  wait "$probe_pid" 2>/dev/null
+  stop_bystander
 }
 
 power_round poweroff
 power_round restart
+countdown_round
 
 echo "== $failures failure(s)"
 [ "$failures" -eq 0 ]
