@@ -119,7 +119,7 @@ TEST_F(RangeCheck, WithBothFieldsOutOfRangeATabBringsOneMessageAndTheFocusBack) 
 }
 
 TEST_F(RangeCheck, AClickOnSaveIsSavedAndThenTheMessageComes) {
-    startInHourField("22", "30");
+    startInHourField(hourFarFromNow(), "30");
     SendMessageW(hour, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"25"));
     const HWND save = GetDlgItem(main, kSaveButton);
     RECT r{};

@@ -184,6 +184,12 @@ std::optional<DWORD> RunningTavmoor::waitForExit(std::chrono::milliseconds timeo
     return code;
 }
 
+std::string hourFarFromNow() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return std::to_string((now.wHour + 12) % 24);
+}
+
 std::wstring textOf(HWND window) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {

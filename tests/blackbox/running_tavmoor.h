@@ -64,6 +64,11 @@ private:
     HWND main_ = nullptr;
 };
 
+// An hour twelve hours from now, as "%d". A test that needs a real set time
+// uses it, so that the program, which runs on the real clock, never opens its
+// reminder or asks for power-off in the middle of the test.
+std::string hourFarFromNow();
+
 // Window text read with WM_GETTEXT, which works across processes for every
 // kind of control (GetWindowText does not read another process's edit box).
 std::wstring textOf(HWND window);

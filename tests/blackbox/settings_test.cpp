@@ -78,21 +78,23 @@ protected:
 };
 
 TEST_F(Settings, TheFieldsShowTheStoredBytesAsTheyStand) {
-    folder.write(L"1.txt", "07");
+    const std::string stored = "0" + hourFarFromNow(); // "07" twelve hours from 07:00
+    folder.write(L"1.txt", stored);
     folder.write(L"2.txt", std::string("05\0junk", 7));
     start();
-    EXPECT_EQ(textOf(hour), L"07") << "no conversion to a number: 07 stays 07";
+    EXPECT_EQ(textOf(hour), std::wstring(stored.begin(), stored.end())) << "no conversion to a number: 07 stays 07";
     EXPECT_EQ(textOf(minute), L"05") << "a zero byte ends the text";
 }
 
 TEST(SettingsFolder, AFolderNameOutsideGbkStillFindsAndWritesTheFiles) {
     TempFolder folder(L"tavmoor \ud55c\uae00 \U0001F600"); // Korean and an emoji: no GBK form
-    folder.write(L"1.txt", "21");
+    const std::string setHour = hourFarFromNow();
+    folder.write(L"1.txt", setHour);
     folder.write(L"2.txt", "45");
     RunningTavmoor tavmoor(folder.path());
     const HWND main = tavmoor.mainWindow();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(textOf(GetDlgItem(main, kHourField)), L"21");
+    EXPECT_EQ(textOf(GetDlgItem(main, kHourField)), std::wstring(setHour.begin(), setHour.end()));
     SendMessageW(GetDlgItem(main, kMinuteField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"46"));
     clickSave(main);
     EXPECT_EQ(folder.read(L"2.txt"), std::optional<std::string>("46"));
@@ -107,7 +109,7 @@ TEST_F(Settings, MissingOrHugeFilesGiveAStartAndDefinedFields) {
 }
 
 TEST_F(Settings, SaveWritesBothFieldsAsTheirGbkBytesWithNoCheck) {
-    folder.write(L"1.txt", "22");
+    folder.write(L"1.txt", hourFarFromNow());
     folder.write(L"2.txt", "30");
     start();
     setText(hour, L"２４");
