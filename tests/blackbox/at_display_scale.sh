@@ -11,10 +11,6 @@ work=$(mktemp -d)
 trap 'tavmoor_cleanup; rm -rf "$work"' EXIT
 
 tavmoor_wine_prefix "$work/prefix" >/dev/null 2>&1
-timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-timeout 30 wineserver -k || true
-timeout 30 wineserver -w || true
-wineserver -p </dev/null >/dev/null 2>&1 || true
-timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+tavmoor_display_scale "$dpi"
 
 TAVMOOR_EXPECT_DPI=$dpi timeout 240 wine "$binary" --gtest_filter="$filter" --gtest_brief=1
