@@ -4,7 +4,10 @@ file(READ ${INPUT} hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR size "${hex_length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
+# Sixteen bytes to a line. CMake's regular expressions have no {n}
+# repetition, so one line's pattern is spelled out.
+string(REPEAT "0x[0-9a-f][0-9a-f]," 16 line_of_bytes)
+string(REGEX REPLACE "(${line_of_bytes})" "\\1\n" bytes "${bytes}")
 file(WRITE ${OUTPUT} "// Generated from the program icon; do not edit.
 #include \"layouts/layouts.h\"
 

@@ -15,7 +15,8 @@ const toolkit::WindowLayout& mainWindow();
 const toolkit::WindowLayout& reminderWindow();
 
 // The program icon: the .ico file the main window carries, which is also the
-// tray icon and the executable's DEFAULT_ICON.
+// tray icon and the executable's DEFAULT_ICON. On Windows it is read back
+// from that resource (empty if the executable has none), elsewhere built in.
 std::span<const std::uint8_t> programIcon();
 
 } // namespace tavmoor::layouts

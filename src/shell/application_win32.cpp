@@ -6,9 +6,9 @@
 namespace tavmoor::shell {
 
 // The toolkit comes first: it records the executable's directory, which the
-// services build every file path from.
+// services build every file path from, and its file name.
 Application::Application(HINSTANCE instance)
-    : ui_(instance), services_(ui_.executablePath().directory) {
+    : ui_(instance), services_(ui_.executablePath().directory, ui_.executablePath().fileName) {
     bindProgram(ui_, services_, state_);
 }
 

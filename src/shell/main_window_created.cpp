@@ -3,6 +3,7 @@
 #include "layouts/layouts.h"
 #include "schedule/time_settings.h"
 #include "shell/session_end.h"
+#include "system/autostart.h"
 
 namespace tavmoor::shell {
 
@@ -16,7 +17,8 @@ void mainWindowCreated(toolkit::Toolkit& ui, system::Services& services, Program
     schedule::loadShutdownTime(ui, services);
     // The clock label is filled here once the clock exists.
     state.reminderShown = false;
-    // The autostart marks and the tray icon are put up here once they exist.
+    system::showAutostartState(ui, services);
+    ui.setTrayIcon(main, ui.icon(main), "Tavmoor");
 }
 
 } // namespace tavmoor::shell

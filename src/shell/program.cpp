@@ -4,6 +4,8 @@
 #include "schedule/time_settings.h"
 #include "shell/main_window_created.h"
 #include "shell/session_end.h"
+#include "shell/tray_handlers.h"
+#include "system/autostart.h"
 
 namespace tavmoor::shell {
 
@@ -12,6 +14,8 @@ void bindProgram(toolkit::Toolkit& ui, system::Services& services, ProgramState&
     ui.onCreated(main, [&ui, &services, &state] { mainWindowCreated(ui, services, state); });
     ui.onCloseQuery(main, [&ui, &state] { return mainWindowCloseQuery(ui, state); });
     schedule::bindTimeSettings(ui, services);
+    system::bindAutostart(ui, services);
+    bindTray(ui);
 }
 
 } // namespace tavmoor::shell

@@ -1,6 +1,7 @@
 #include "shell/single_instance_win32.h"
 
 #include "shell/instance_name.h"
+#include "toolkit/tray.h"
 #include "toolkit/win32/window_classes.h"
 
 #include <windows.h>
@@ -13,9 +14,6 @@ namespace {
 
 using toolkit::win32::UniqueHandle;
 
-// What the tray icon sends its window on a left click.
-constexpr UINT kTrayCallback = WM_APP + 100;
-constexpr WPARAM kTrayIconId = 100;
 constexpr std::chrono::milliseconds kStartingCopyWait{10000};
 constexpr std::chrono::milliseconds kPollInterval{100};
 
@@ -131,7 +129,8 @@ void showRunningCopy(const std::wstring& canonical) {
         if (search.found != nullptr) {
             // This start came from the user, so it may hand the foreground on.
             AllowSetForegroundWindow(search.processId);
-            PostMessageW(search.found, kTrayCallback, kTrayIconId, WM_LBUTTONUP);
+            // What the tray icon sends its window on a left click.
+            PostMessageW(search.found, toolkit::kTrayCallbackMessage, toolkit::kTrayIconId, WM_LBUTTONUP);
             return;
         }
         if (std::chrono::steady_clock::now() >= until) {

@@ -3,10 +3,20 @@
 // and power requests). One Win32 implementation; tests use a double.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavmoor::system {
+
+// Registry roots, as the registry operations number them (registry.h).
+enum class RegistryRoot { classesRoot, currentConfig, currentUser, localMachine, users };
+// An open registry key; 0 is no key.
+using RegistryKey = std::uintptr_t;
+// Access masks, with the values of the Windows headers (no registry view flag).
+inline constexpr std::uint32_t kKeyRead = 0x20019;
+inline constexpr std::uint32_t kKeyWrite = 0x20006;
 
 class Services {
 public:
@@ -20,6 +30,29 @@ public:
     // Either the new content is stored whole, or the old file stays as it
     // was; true when the new content is stored.
     virtual bool replaceFileBeside(std::string_view name, std::string_view bytes) = 0;
+
+    // Registry primitives; key paths and value names are GBK. Each open or
+    // created key is closed with closeRegistryKey. An empty key path names
+    // the root itself.
+    virtual RegistryKey openRegistryKey(RegistryRoot root, std::string_view path, std::uint32_t access) = 0;
+    // Opens the key for writing, creating it and any missing parents.
+    virtual RegistryKey createRegistryKey(RegistryRoot root, std::string_view path) = 0;
+    // True when the key holds a value of that name, of whatever type.
+    virtual bool registryValuePresent(RegistryKey key, std::string_view name) = 0;
+    // Stores `text` as a string value (REG_SZ), its terminating zero included.
+    virtual bool setRegistryText(RegistryKey key, std::string_view name, std::string_view text) = 0;
+    virtual bool removeRegistryValue(RegistryKey key, std::string_view name) = 0;
+    // Deletes the key `path` under the root; it must have no subkeys.
+    virtual bool removeRegistryKey(RegistryRoot root, std::string_view path) = 0;
+    virtual void closeRegistryKey(RegistryKey key) = 0;
+
+    // The process's current directory, GBK, as the system gives it: no
+    // trailing backslash except at a drive root ("C:\"). Empty when it
+    // cannot be read; nullopt when it has no GBK form.
+    virtual std::optional<std::string> currentDirectory() = 0;
+    // The executable's file name with its extension, as recorded at start-up,
+    // GBK; nullopt when it has no GBK form.
+    virtual std::optional<std::string> executableName() = 0;
 };
 
 } // namespace tavmoor::system

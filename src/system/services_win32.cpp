@@ -69,7 +69,8 @@ bool writeTemporary(const std::wstring& path, std::string_view bytes) {
 
 } // namespace
 
-Win32Services::Win32Services(std::wstring directory) : directory_(std::move(directory)) {}
+Win32Services::Win32Services(std::wstring directory, std::wstring executableName)
+    : directory_(std::move(directory)), executableName_(std::move(executableName)) {}
 
 std::wstring Win32Services::pathOf(std::string_view name) const {
     return directory_ + L'\\' + toolkit::win32::toWide(name);

@@ -1,4 +1,6 @@
-// The system services over Win32: the settings files beside the executable.
+// The system services over Win32: the settings files beside the executable,
+// the registry (registry_win32.cpp), the current directory and the
+// executable's name (process_win32.cpp).
 #pragma once
 
 #include "system/services.h"
@@ -16,8 +18,9 @@ public:
     // start or flooding an edit box. Reading stops there without an error.
     static constexpr std::size_t kReadLimit = 64 * 1024;
 
-    // `directory`: the executable's directory, without a trailing backslash.
-    explicit Win32Services(std::wstring directory);
+    // `directory`: the executable's directory, without a trailing backslash;
+    // `executableName`: its file name with the extension.
+    explicit Win32Services(std::wstring directory, std::wstring executableName = {});
 
     // At most kReadLimit bytes from the start of the file.
     std::string readFileBeside(std::string_view name) override;
@@ -26,10 +29,23 @@ public:
     // content whole. On failure the temporary file is removed.
     bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
 
+    // Through the wide registry functions, names converted from GBK.
+    RegistryKey openRegistryKey(RegistryRoot root, std::string_view path, std::uint32_t access) override;
+    RegistryKey createRegistryKey(RegistryRoot root, std::string_view path) override;
+    bool registryValuePresent(RegistryKey key, std::string_view name) override;
+    bool setRegistryText(RegistryKey key, std::string_view name, std::string_view text) override;
+    bool removeRegistryValue(RegistryKey key, std::string_view name) override;
+    bool removeRegistryKey(RegistryRoot root, std::string_view path) override;
+    void closeRegistryKey(RegistryKey key) override;
+
+    std::optional<std::string> currentDirectory() override;
+    std::optional<std::string> executableName() override;
+
 private:
     std::wstring pathOf(std::string_view name) const;
 
     std::wstring directory_;
+    std::wstring executableName_;
 };
 
 } // namespace tavmoor::system

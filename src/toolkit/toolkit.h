@@ -5,14 +5,16 @@
 // The contract, written once:
 // - Handlers are bound per layout, not per loaded instance: a window that is
 //   destroyed and loaded again raises its events to the same handlers.
-// - Events run one at a time from the message loop, to completion. The two
+// - Events run one at a time from the message loop, to completion. The
 //   exceptions: a property write that makes Windows send a message at once
 //   runs that message's handler before the write returns (writing position
 //   state 2 minimises the window, whose size-changed handler runs inside the
-//   write); and a modal loadWindow runs a nested message loop in which any
-//   event of the program may run, timer ticks of other windows included.
+//   write); and two operations run a nested message loop in which any event
+//   of the program may run, timer ticks included: a modal loadWindow, and
+//   messageBox while the box is open (the clock keeps ticking, and a tick
+//   may load a modal window, before messageBox returns).
 // - A handler must not assume that a window it used before a modal loadWindow
-//   still exists after it.
+//   or a messageBox still exists after it.
 // - created: once per load, after the window and its controls exist and before
 //   it could be shown; then moved, then size changed. Events of a window are
 //   held back while it is being created.
@@ -21,9 +23,21 @@
 //   while the window still exists refuses the close. No handler, or true,
 //   lets it go ahead. A destruction through destroyWindow raises none.
 // - destroyed: raised while the window is destroyed, before its controls go.
-// - lost focus (edit box), clicked (button, check box: the box has toggled
-//   itself already), periodic (timer), selected (menu item, after the menu
-//   closed).
+// - tray event (code): the window's tray icon was clicked: 1 left button,
+//   2 left double-click, 3 right button (or the menu key on the icon).
+// - lost focus (edit box): raised after the focus change has finished, never
+//   inside it, when the user left the box for another place in the same
+//   window (Tab, Shift+Tab, Enter, a click, a setFocus); after a mouse click
+//   that moved the focus, only once the click has been delivered (a clicked
+//   button has raised its clicked event first). It is not raised when the
+//   focus left because the window was deactivated, minimised or hidden, nor
+//   while another lost-focus handler runs: the focus moves a handler causes
+//   (its message box, its setFocus back to the box) raise no lost focus. The
+//   handler reads the box's text as it is when the event is raised.
+// - clicked (button, check box: the box has toggled itself already), periodic
+//   (timer), selected (menu item, after the menu closed).
+// - destroyWindow followed by loadWindow of the same window in one handler
+//   takes the destruction back: the window stays loaded.
 // - Property writes and reads on a window that is not loaded do nothing and
 //   read as empty, 0 or false.
 #pragma once
@@ -118,6 +132,16 @@ public:
     virtual bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) = 0;
     virtual void destroyWindow(const WindowLayout& window) = 0;
     [[noreturn]] virtual void endProgram(int exitCode) = 0;
+
+    // The tray. The window's icon in the notification area, made from .ico
+    // bytes, with the tooltip (at most 62 bytes shown): added, or changed when
+    // one is shown; empty or unusable bytes remove it. The toolkit owns the
+    // icon and removes it when the window is destroyed.
+    virtual void setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) = 0;
+    // Pops up the items under the top-level menu item `menu` at the cursor,
+    // built afresh; returns when the menu has closed. A chosen item's
+    // selected event follows from the message loop.
+    virtual void popUpMenuAtTray(const WindowLayout& window, std::string_view menu) = 0;
 };
 
 } // namespace tavmoor::toolkit

@@ -132,6 +132,48 @@ HWND RunningTavmoor::child(const std::wstring& text) {
     return nullptr;
 }
 
+namespace {
+
+GUITHREADINFO guiThreadInfo(DWORD threadId) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(threadId, &info);
+    return info;
+}
+
+struct BoxSearch {
+    DWORD threadId;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<BoxSearch*>(param);
+    if (classOf(window) == L"#32770" && IsWindowVisible(window) &&
+        GetWindowThreadProcessId(window, nullptr) == search->threadId) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+HWND RunningTavmoor::focus() const { return guiThreadInfo(threadId_).hwndFocus; }
+
+HWND RunningTavmoor::capture() const { return guiThreadInfo(threadId_).hwndCapture; }
+
+HWND RunningTavmoor::messageBox(std::chrono::milliseconds timeout) const {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        BoxSearch search{threadId_};
+        EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr || std::chrono::steady_clock::now() >= until) {
+            return search.found;
+        }
+        pause(50ms);
+    }
+}
+
 bool RunningTavmoor::running() const {
     return process_.hProcess != nullptr && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
 }

@@ -52,6 +52,12 @@ public:
     // The child windows of the main window (and of its group boxes), in Z order.
     std::vector<HWND> children();
     DWORD threadId() const { return threadId_; }
+    // The program's focus and mouse capture, as its GUI thread holds them.
+    HWND focus() const;
+    HWND capture() const;
+    // A message box of the program that is up now, or once it comes up
+    // within the timeout; null if none.
+    HWND messageBox(std::chrono::milliseconds timeout) const;
 
     bool running() const;
     // The exit code once the process has ended within the timeout.

@@ -357,3 +357,19 @@ void FakeToolkit::endProgram(int exitCode) {
 }
 
 } // namespace tavmoor::fakes
+
+namespace tavmoor::fakes {
+
+void FakeToolkit::setTrayIcon(const WindowLayout& window, toolkit::Bytes icoFile, const Text& tooltip) {
+    record({"setTrayIcon", window.title, "bytes=" + std::to_string(icoFile.size()), "tooltip=" + tooltip});
+    if (auto* state = find(window)) {
+        state->trayIcon = icoFile;
+        state->trayTooltip = tooltip;
+    }
+}
+
+void FakeToolkit::popUpMenuAtTray(const WindowLayout& window, std::string_view menu) {
+    record({"popUpMenuAtTray", window.title, menu});
+}
+
+} // namespace tavmoor::fakes

@@ -4,7 +4,8 @@
 // the message loop would, and records every operation the program calls, in
 // order, as readable lines in `calls` (names and texts as GBK bytes), e.g.
 //   "setFocus 编辑框1", "setSelectedLength 编辑框1 3",
-//   "messageBox 时间设置错误！ flags=0x10", "event lostFocus 编辑框1".
+//   "messageBox 时间设置错误！ flags=0x10", "event lostFocus 编辑框1",
+//   "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor", "popUpMenuAtTray Tavmoor 托盘菜单".
 // Reads are not recorded. Window-level lines name the window by its title.
 //
 // Simplifications, against the real toolkit's contract:
@@ -58,6 +59,9 @@ public:
         std::map<std::string, int, std::less<>> selectedLengths;
         std::string focus;
         toolkit::MessageObserver hook;
+        // The tray icon's .ico bytes (empty: no icon) and tooltip.
+        toolkit::Bytes trayIcon;
+        Text trayTooltip;
         // Windows this window disabled as a modal dialog, with their earlier state.
         std::map<const WindowLayout*, bool> disabled;
     };
@@ -141,6 +145,8 @@ public:
     bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) override;
     void destroyWindow(const WindowLayout& window) override;
     [[noreturn]] void endProgram(int exitCode) override;
+    void setTrayIcon(const WindowLayout& window, toolkit::Bytes icoFile, const Text& tooltip) override;
+    void popUpMenuAtTray(const WindowLayout& window, std::string_view menu) override;
 
 private:
     enum class Event { created, moved, sizeChanged, destroyed, clicked, lostFocus, tick, menuSelected };

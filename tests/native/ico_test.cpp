@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
         GarbageCase{"empty", {}},
         GarbageCase{"header cut short", Bytes{0, 0, 1, 0, 1}},
         GarbageCase{"directory cut short", cutShort(icoFile({{}, {}}, 0), 6 + 16 + 15)},
+        // The first entry's data lies inside the file, so only the directory
+        // check stands between the parser and the missing last byte.
+        GarbageCase{"last entry one byte short", cutShort(icoFile({placed(0, 6), placed(0, 6)}, 0), 6 + 16 + 15)},
         GarbageCase{"no images", icoFile({}, 8)},
         GarbageCase{"type 0", icoFile({{}}, 8, 0)},
         GarbageCase{"type 3", icoFile({{}}, 8, 3)},
@@ -292,6 +295,9 @@ TEST(ChooseWindowImage, ExactWidthElseSmallestWiderElseWidest) {
         {"program icon, 20: smallest wider", kProgramDirectory, 20, 3},
         {"program icon, 40: smallest wider", kProgramDirectory, 40, 2},
         {"program icon, 256: the widest", kProgramDirectory, 256, 0},
+        {"program icon, small at 150 %: 24 from 32", kProgramDirectory, 24, 3},
+        {"program icon, big at 150 %: 48", kProgramDirectory, 48, 2},
+        {"program icon, big at 200 %: 64", kProgramDirectory, 64, 1},
         {"exact, deepest colours", {{32, 16, 4}, {32, 0, 32}, {32, 0, 8}, {16, 0, 32}}, 32, 1},
         {"wider, deepest colours", {{64, 0, 8}, {48, 16, 4}, {48, 0, 32}}, 40, 2},
         {"narrower only, widest", {{16, 0, 32}, {24, 0, 8}, {24, 0, 32}}, 32, 2},

@@ -44,7 +44,9 @@ TEST_F(Shell, TheCreatedHandlerRunsItsStepsInOrder) {
     }
     EXPECT_THAT(steps, ElementsAre("loadWindow Tavmoor", "setControlSkin 3", "hookWindowProcedure Tavmoor",
                                    "setEnterMovesFocus Tavmoor 1", call({"setText", gbk::编辑框1, "22"}),
-                                   call({"setText", gbk::编辑框2, "30"})));
+                                   call({"setText", gbk::编辑框2, "30"}),
+                                   "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor"));
+    EXPECT_EQ(ui.state(mainWindow()).trayIcon.data(), mainWindow().icon.data()) << "the main window's own icon";
     EXPECT_FALSE(state.reminderShown);
     EXPECT_FALSE(ui.visible(mainWindow())) << "the start-up never shows the main window";
 }

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -109,6 +110,26 @@ TEST_F(Win32ServicesFiles, ReplacingALongerFileLeavesNoTail) {
     store(L"2.txt", "123456\r\n");
     ASSERT_TRUE(services_.replaceFileBeside("2.txt", "5"));
     EXPECT_EQ(contentOf(L"2.txt"), "5");
+}
+
+// Only a replace gives the name a new file: a save written into the old file
+// would keep its identity, and a cut-off write would leave it half new.
+TEST_F(Win32ServicesFiles, ASaveReplacesTheFileInsteadOfRewritingIt) {
+    const auto identity = [&](const std::wstring& name) {
+        const UniqueFile file = open(pathOf(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     OPEN_EXISTING);
+        BY_HANDLE_FILE_INFORMATION info{};
+        EXPECT_TRUE(file && GetFileInformationByHandle(file.get(), &info));
+        return std::array<DWORD, 3>{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    };
+    store(L"1.txt", "22");
+    const auto before = identity(L"1.txt");
+
+    ASSERT_TRUE(services_.replaceFileBeside("1.txt", "7"));
+
+    EXPECT_NE(identity(L"1.txt"), before);
+    EXPECT_EQ(contentOf(L"1.txt"), "7");
+    EXPECT_EQ(entries(), std::vector<std::wstring>{L"1.txt"});
 }
 
 TEST_F(Win32ServicesFiles, ReadsAFileAsStoredByHand) {

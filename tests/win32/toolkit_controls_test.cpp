@@ -20,6 +20,8 @@ constexpr std::array kGrouped{
                   .height = 20, .parent = "group", .tabStop = true, .textColour = Rgb{0, 128, 0}},
     ControlLayout{.kind = ControlKind::groupBox, .name = "group", .left = 5, .top = 5, .width = 170,
                   .height = 60, .text = "group"},
+    ControlLayout{.kind = ControlKind::timer, .name = "clock", .parent = "group", .visible = false,
+                  .period = 20},
 };
 const WindowLayout kGroupWindow{.title = "grouped", .width = 200, .height = 120, .visible = true,
                                 .controls = kGrouped};
@@ -43,14 +45,26 @@ TEST_F(Controls, AControlInsideAGroupBoxRaisesItsEventsAndGetsItsColours) {
 
     SetForegroundWindow(window);
     SetFocus(field);
+    pumpFor(std::chrono::milliseconds(50));
     leaves = 0;
     SetFocus(button);
-    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(leaves, 0) << "raised once the focus change has finished";
+    EXPECT_TRUE(pumpUntil([&] { return leaves == 1; }, std::chrono::seconds(2)));
 
     HDC dc = GetDC(field);
     SendMessageW(group, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(field));
     EXPECT_EQ(GetTextColor(dc), RGB(0, 128, 0));
     ReleaseDC(field, dc);
+}
+
+TEST_F(Controls, ATimerInsideAGroupBoxTicks) {
+    int ticks = 0;
+    ui->onTick(kGroupWindow, "clock", [&] { ++ticks; });
+    ASSERT_TRUE(ui->loadWindow(kGroupWindow, nullptr, false));
+    const HWND window = ui->windowHandle(kGroupWindow);
+    ASSERT_EQ(GetParent(testing_support::controlHandle(window, controlId(3))),
+              testing_support::controlHandle(window, controlId(2)));
+    EXPECT_TRUE(pumpUntil([&] { return ticks >= 2; }, std::chrono::seconds(2)));
 }
 
 // endProgram ends the process at once, with its code, from inside a handler:

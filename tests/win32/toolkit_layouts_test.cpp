@@ -325,6 +325,50 @@ TEST_F(Keyboard, EnterMovesTheFocusOnOnlyOnceSwitchedOnAndRunsTheLostFocusCheck)
     (void)main;
 }
 
+// Counts the WM_CHAR messages that reach one window, behind its own procedure.
+class CharCounter {
+public:
+    explicit CharCounter(HWND window)
+        : window_(window),
+          previous_(reinterpret_cast<WNDPROC>(
+              SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure)))) {
+        SetPropW(window_, kSelf, this);
+    }
+    CharCounter(const CharCounter&) = delete;
+    CharCounter& operator=(const CharCounter&) = delete;
+    ~CharCounter() {
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        RemovePropW(window_, kSelf);
+    }
+    int count = 0;
+
+private:
+    static constexpr wchar_t kSelf[] = L"TavmoorTestCharCounter";
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = static_cast<CharCounter*>(GetPropW(window, kSelf));
+        if (message == WM_CHAR) {
+            ++self->count;
+        }
+        return CallWindowProcW(self->previous_, window, message, wParam, lParam);
+    }
+    HWND window_;
+    WNDPROC previous_;
+};
+
+TEST_F(Keyboard, AnEnterThatMovesTheFocusNeverReachesTheFieldAsACharacter) {
+    const HWND main = showMain();
+    ui->setEnterMovesFocus(mainWindow(), true);
+    const HWND hour = control(main, mainWindow(), gbk::编辑框1);
+    ui->setFocus(mainWindow(), gbk::编辑框1);
+    CharCounter chars(hour);
+
+    pressKey(hour, VK_RETURN);
+    pumpFor(50ms);
+
+    EXPECT_EQ(nameOf(GetFocus()), gbk::编辑框2);
+    EXPECT_EQ(chars.count, 0);
+}
+
 TEST_F(Keyboard, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAgain) {
     const HWND main = showMain();
     ui->setFocus(mainWindow(), gbk::按钮1);

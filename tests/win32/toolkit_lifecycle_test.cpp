@@ -89,6 +89,27 @@ TEST_F(Lifecycle, DestroyIsDeferredUntilItsRequestIsHandled) {
     EXPECT_EQ(events, std::vector<std::string>{"destroyed"});
 }
 
+TEST_F(Lifecycle, LoadingAgainInTheHandlerThatDestroyedItKeepsTheWindowLoaded) {
+    int created = 0;
+    ui->onCreated(kShown, [&] { ++created; });
+    ASSERT_TRUE(ui->loadWindow(kShown, nullptr, false));
+    bool loadedAgain = false;
+    ui->onClicked(kShown, "ok", [&] {
+        ui->destroyWindow(kShown);
+        loadedAgain = ui->loadWindow(kShown, nullptr, false);
+    });
+    SendMessageW(testing_support::controlHandle(ui->windowHandle(kShown), 2), BM_CLICK, 0, 0);
+    pumpFor(150ms);
+
+    EXPECT_TRUE(loadedAgain);
+    EXPECT_TRUE(ui->isLoaded(kShown)) << "what loadWindow answered holds afterwards";
+    EXPECT_TRUE(IsWindow(ui->windowHandle(kShown)));
+    EXPECT_EQ(created, 1) << "the destruction was taken back: no second instance";
+
+    ui->destroyWindow(kShown);
+    EXPECT_TRUE(pumpUntil([&] { return !ui->isLoaded(kShown); })) << "a later destroyWindow still destroys it";
+}
+
 TEST_F(Lifecycle, AnUnloadedWindowCanBeLoadedAgainFreshFromItsLayout) {
     int created = 0;
     ui->onCreated(kHost, [&] { ++created; });
@@ -309,6 +330,22 @@ TEST_F(Lifecycle, EscapeSendsACloseWhereverTheFocusIs) {
     pressKey(ui->windowHandle(kShown), VK_ESCAPE);
 
     EXPECT_EQ(queries, 2);
+}
+
+TEST_F(Lifecycle, EscapeRaisesNoCloseQueryWhereTheLayoutSaysNot) {
+    const WindowLayout kStaysOpen{.title = "stays open", .width = 180, .height = 120, .visible = true,
+                                  .escCloses = false, .controls = kTickingControls};
+    int queries = 0;
+    ui->onCloseQuery(kStaysOpen, [&] { ++queries; return false; });
+    ASSERT_TRUE(ui->loadWindow(kStaysOpen, nullptr, false));
+    const HWND button = testing_support::controlHandle(ui->windowHandle(kStaysOpen), 2);
+    ASSERT_NE(button, nullptr);
+
+    pressKey(button, VK_ESCAPE);
+    pressKey(ui->windowHandle(kStaysOpen), VK_ESCAPE);
+
+    EXPECT_EQ(queries, 0);
+    EXPECT_TRUE(ui->isLoaded(kStaysOpen));
 }
 
 TEST_F(Lifecycle, ADestroyedWindowsTimerStops) {

@@ -1,6 +1,7 @@
 #include "toolkit/win32/icons.h"
 
 #include "toolkit/ico.h"
+#include "toolkit/tray.h"
 
 namespace tavmoor::toolkit::win32 {
 
@@ -14,6 +15,36 @@ UniqueIcon iconFromIcoFile(Bytes file, int size) {
     auto* data = const_cast<PBYTE>(image->data.data());
     return UniqueIcon(CreateIconFromResourceEx(data, static_cast<DWORD>(image->data.size()), TRUE,
                                                0x00030000, size, size, LR_DEFAULTCOLOR));
+}
+
+namespace {
+
+// The image at the size its header gives; should that fail, the older call,
+// which is not tried for 16-bit images.
+HICON iconFromImage(const TrayImage& image) {
+    if (image.data.empty()) {
+        return nullptr;
+    }
+    auto* data = const_cast<PBYTE>(image.data.data());
+    const auto size = static_cast<DWORD>(image.data.size());
+    HICON icon = CreateIconFromResourceEx(data, size, TRUE, 0x00030000, image.width, image.height, LR_DEFAULTCOLOR);
+    if (icon == nullptr && image.bitCount != 16) {
+        icon = CreateIconFromResource(data, size, TRUE, 0x00030000);
+    }
+    return icon;
+}
+
+} // namespace
+
+UniqueIcon trayIconFromIcoFile(Bytes file) {
+    for (const int width : kTrayWidths) {
+        if (const auto image = trayImage(file, width)) {
+            if (HICON icon = iconFromImage(*image)) {
+                return UniqueIcon(icon);
+            }
+        }
+    }
+    return {};
 }
 
 UniqueIcon defaultIcon(HINSTANCE instance, int size) {

@@ -12,6 +12,10 @@ namespace tavmoor::toolkit::win32 {
 // empty when the bytes are no usable .ico file.
 UniqueIcon iconFromIcoFile(Bytes file, int size);
 
+// The tray's icon from .ico file bytes: the image chosen for width 16, else
+// for width 32, at the size its own header gives; empty when neither works.
+UniqueIcon trayIconFromIcoFile(Bytes file);
+
 // The executable's icon group resource DEFAULT_ICON at `size` pixels.
 UniqueIcon defaultIcon(HINSTANCE instance, int size);
 

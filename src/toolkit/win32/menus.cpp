@@ -1,36 +1,20 @@
 #include "toolkit/win32/menus.h"
 
-#include "toolkit/geometry.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/win32/text.h"
 
 namespace tavmoor::toolkit::win32 {
-namespace {
-
-void appendItem(HMENU popup, const MenuItemLayout& item, std::size_t index, bool checked) {
-    if (item.caption == "-") {
-        AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-        return;
-    }
-    if (!item.visible) {
-        return;
-    }
-    UINT flags = MF_STRING;
-    if (checked) {
-        flags |= MF_CHECKED;
-    }
-    if (!item.enabled) {
-        flags |= MF_GRAYED;
-    }
-    AppendMenuW(popup, flags, static_cast<UINT_PTR>(menuCommandId(index)), toWide(item.caption).c_str());
-}
-
-} // namespace
 
 UniqueMenu buildPopupMenu(std::span<const MenuItemLayout> menu, std::size_t topIndex,
                           const std::vector<bool>& checks) {
     UniqueMenu popup(CreatePopupMenu());
-    for (std::size_t i = topIndex + 1; i < menu.size() && menu[i].level > 0; ++i) {
-        appendItem(popup.get(), menu[i], i, i < checks.size() && checks[i]);
+    for (const PopupEntry& entry : popupEntries(menu, topIndex, checks)) {
+        if (entry.separator) {
+            AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const UINT flags = MF_STRING | (entry.checked ? MF_CHECKED : 0u) | (entry.greyed ? MF_GRAYED : 0u);
+        AppendMenuW(popup.get(), flags, static_cast<UINT_PTR>(entry.commandId), toWide(entry.caption).c_str());
     }
     return popup;
 }

@@ -101,6 +101,19 @@ void Win32Toolkit::unload(const Window& window) {
     }
 }
 
+void Win32Toolkit::runLostFocusHandler(const Action& handler) {
+    if (!handler || ending_ || lostFocusRunning_) {
+        return;
+    }
+    const Action copy = handler; // the binding may change while it runs
+    lostFocusRunning_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{lostFocusRunning_};
+    copy();
+}
+
 // Binding.
 void Win32Toolkit::onCreated(const WindowLayout& w, Action h) { handlers(w).created = std::move(h); }
 void Win32Toolkit::onMoved(const WindowLayout& w, Action h) { handlers(w).moved = std::move(h); }
@@ -247,6 +260,7 @@ bool Win32Toolkit::setControlSkin(int scheme) { return win32::setControlSkin(sch
 
 bool Win32Toolkit::loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) {
     if (Window* loaded = find(window)) {
+        loaded->markForDestruction(false); // a destroyWindow earlier in this handler is taken back
         showLoaded(*loaded);
         return true;
     }
@@ -308,6 +322,7 @@ void Win32Toolkit::destroyWindow(const WindowLayout& window) {
     if (loaded == nullptr) {
         return;
     }
+    loaded->markForDestruction(true);
     PostMessageW(loaded->handle(), kWmDeferredDestroy, 0, 0);
 }
 

@@ -51,6 +51,10 @@ public:
     void unload(const Window& window);
     // Events stop at once when the program is ending.
     bool ending() const { return ending_; }
+    // Runs a lost-focus handler; while it runs (its message box open, its own
+    // focus moves) no other lost-focus event is raised.
+    void runLostFocusHandler(const Action& handler);
+    bool lostFocusRunning() const { return lostFocusRunning_; }
 
     void onCreated(const WindowLayout& window, Action handler) override;
     void onMoved(const WindowLayout& window, Action handler) override;
@@ -89,6 +93,10 @@ public:
     bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) override;
     void destroyWindow(const WindowLayout& window) override;
     [[noreturn]] void endProgram(int exitCode) override;
+    void setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) override;
+    void popUpMenuAtTray(const WindowLayout& window, std::string_view menu) override;
+    // The handle of the window's tray icon now shown, or null (toolkit_tray.cpp).
+    HICON trayIcon(const WindowLayout& window) const;
 
 private:
     Window* find(const WindowLayout& window) const;
@@ -105,6 +113,7 @@ private:
     UniqueWindow dialogOwner_;
     bool mainLoopStarted_ = false;
     bool ending_ = false;
+    bool lostFocusRunning_ = false;
 };
 
 } // namespace tavmoor::toolkit::win32

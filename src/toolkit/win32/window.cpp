@@ -194,15 +194,26 @@ LRESULT Window::handleHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto answer = handleTrayMessage(message, wParam, lParam)) {
+        return *answer;
+    }
     switch (message) {
     case WM_CLOSE:
         return onClose();
     case WM_QUERYENDSESSION:
         return onQueryEndSession(wParam, lParam);
     case kWmDeferredDestroy:
-        restoreDisabled();
-        DestroyWindow(hwnd_);
+        onDeferredDestroy();
         return 0;
+    case kWmDeferredLostFocus:
+        onDeferredLostFocus(static_cast<std::size_t>(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kMouseReleaseTimerId) {
+            onMouseReleaseTimer();
+            return 0;
+        }
+        break;
     case WM_SIZE:
     case WM_MOVE: {
         const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -231,6 +242,9 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         restoreDisabled();
         raise(toolkit_.handlers(layout_).destroyed);
+        if (tray_) {
+            tray_->clear();
+        }
         break;
     case WM_NCDESTROY: {
         const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -291,7 +305,7 @@ void Window::onCommand(WPARAM wParam, LPARAM lParam) {
     }
     const ControlLayout& control = *controls_[*index].layout;
     if (control.kind == ControlKind::editBox && code == EN_KILLFOCUS) {
-        raiseNamed(handlers.lostFocus, control.name, toolkit_.ending());
+        deferLostFocus(*index);
     } else if ((control.kind == ControlKind::button || control.kind == ControlKind::checkBox) &&
                code == BN_CLICKED) {
         raiseNamed(handlers.clicked, control.name, toolkit_.ending());
@@ -304,6 +318,16 @@ void Window::handleTimer(HWND timer) {
         return;
     }
     raiseNamed(toolkit_.handlers(layout_).tick, controls_[*index].layout->name, toolkit_.ending());
+}
+
+// A request taken back by loading the window again does nothing.
+void Window::onDeferredDestroy() {
+    if (!destructionPending_) {
+        return;
+    }
+    destructionPending_ = false;
+    restoreDisabled();
+    DestroyWindow(hwnd_);
 }
 
 void Window::onNcDestroy() {

@@ -9,6 +9,7 @@
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/handle.h"
+#include "toolkit/win32/tray_icon.h"
 
 #include <windows.h>
 
@@ -25,7 +26,13 @@ class Win32Toolkit;
 
 // The private message that carries out a destroyWindow request.
 constexpr UINT kWmDeferredDestroy = WM_APP + 101;
+// The private message that raises an edit box's lost-focus event once the
+// focus change has finished; wParam is the control's index.
+constexpr UINT kWmDeferredLostFocus = WM_APP + 102;
 constexpr UINT_PTR kTimerId = 1000;
+// The window's own timer that waits for the mouse to be released before a
+// deferred lost-focus event is raised.
+constexpr UINT_PTR kMouseReleaseTimerId = 1001;
 
 struct Control {
     const ControlLayout* layout = nullptr;
@@ -57,6 +64,9 @@ public:
     const WindowLayout& layout() const { return layout_; }
     bool exists() const { return hwnd_ != nullptr && !unloaded_; }
     bool unloaded() const { return unloaded_; }
+    // destroyWindow marks the window and posts its request; loading the
+    // window again before the request is handled takes the mark back.
+    void markForDestruction(bool marked) { destructionPending_ = marked; }
 
     // Modal dialogs: the windows this one disabled, with their earlier state.
     void rememberDisabled(HWND window, bool wasEnabled);
@@ -72,6 +82,11 @@ public:
     void hookProcedure(MessageObserver observer);
     void setText(Control& control, const std::string& gbk);
     std::string text(const Control& control) const;
+
+    // The tray icon and the tray menu (window_tray.cpp).
+    void setTrayIcon(Bytes icoFile, std::string_view tooltip);
+    HICON trayIcon() const { return tray_ ? tray_->handle() : nullptr; }
+    void popUpMenuAtTray(std::size_t topIndex);
 
     // Keyboard handling before dispatch; true when the key was used up.
     bool preTranslate(const MSG& message);
@@ -103,12 +118,21 @@ private:
     void onActivate(WPARAM wParam);
     void onSetFocus();
     void onNcDestroy();
+    void onDeferredDestroy();
+
+    // The lost-focus event, deferred (window_focus.cpp).
+    void deferLostFocus(std::size_t index);
+    void onDeferredLostFocus(std::size_t index);
+    void onMouseReleaseTimer();
+    void raiseLostFocus(std::size_t index);
+    bool focusOnOtherControl(HWND left) const;
 
     bool onEnter(const MSG& message);
     void moveFocus(int step);
     std::optional<std::size_t> focusedControl() const;
     void focusControl(std::size_t index);
     void raise(const Action& handler);
+    std::optional<LRESULT> handleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     Win32Toolkit& toolkit_;
     const WindowLayout& layout_;
@@ -125,10 +149,14 @@ private:
     UniqueMenu menuBar_;
     bool creating_ = true;
     bool unloaded_ = false;
+    bool destructionPending_ = false;
+    // Lost-focus events waiting for the mouse button to be released.
+    std::vector<std::size_t> waitingForRelease_;
     bool enterMovesFocus_ = false;
     HWND lastFocus_ = nullptr;
     WNDPROC hookedProcedure_ = nullptr;
     MessageObserver hookObserver_;
+    std::unique_ptr<WindowTray> tray_; // made when an icon is first set
 };
 
 } // namespace tavmoor::toolkit::win32

@@ -27,10 +27,11 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return window->handleMessage(message, wParam, lParam);
 }
 
-// A timer is a hidden child window of its window; its ticks go to the window.
+// A timer is a hidden child window of its window (or of a group box in it);
+// its ticks go to the window.
 LRESULT CALLBACK timerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == kTimerId) {
-        if (Window* window = windowFromHandle(GetParent(hwnd))) {
+        if (Window* window = windowFromHandle(GetAncestor(hwnd, GA_ROOT))) {
             const auto keepAlive = window->shared_from_this();
             window->handleTimer(hwnd);
         }

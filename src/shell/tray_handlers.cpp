@@ -1,0 +1,58 @@
+#include "shell/tray_handlers.h"
+
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+
+namespace tavmoor::shell {
+namespace {
+
+constexpr std::string_view kTooltip = "Tavmoor";
+constexpr int kOpenMenu = 3;
+
+} // namespace
+
+toolkit::Bytes trayIconBytes() { return layouts::programIcon(); }
+
+void mainWindowTrayEvent(toolkit::Toolkit& ui, int code) {
+    const auto& main = layouts::mainWindow();
+    if (code == kOpenMenu) {
+        ui.popUpMenuAtTray(main, gbk::托盘菜单);
+        return;
+    }
+    // Shown first, so the position write acts: it restores and activates.
+    ui.setVisible(main, true);
+    ui.setPositionState(main, toolkit::position::normal);
+}
+
+void mainWindowSizeChanged(toolkit::Toolkit& ui) {
+    const auto& main = layouts::mainWindow();
+    if (ui.positionState(main) != toolkit::position::minimised) {
+        return;
+    }
+    ui.setVisible(main, false);
+    ui.setTrayIcon(main, trayIconBytes(), toolkit::Text{kTooltip});
+}
+
+void showHideSelected(toolkit::Toolkit& ui) {
+    const auto& main = layouts::mainWindow();
+    ui.setVisible(main, !ui.visible(main));
+    // On top of every window for a moment, without being activated.
+    ui.setAlwaysOnTop(main, true);
+    ui.setAlwaysOnTop(main, false);
+}
+
+void quitSelected(toolkit::Toolkit& ui) {
+    // Ending the program closes no window, so nothing else would remove the icon.
+    ui.setTrayIcon(layouts::mainWindow(), {}, {});
+    ui.endProgram(0);
+}
+
+void bindTray(toolkit::Toolkit& ui) {
+    const auto& main = layouts::mainWindow();
+    ui.onTrayEvent(main, [&ui](int code) { mainWindowTrayEvent(ui, code); });
+    ui.onSizeChanged(main, [&ui] { mainWindowSizeChanged(ui); });
+    ui.onMenuSelected(main, gbk::显示隐藏窗口, [&ui] { showHideSelected(ui); });
+    ui.onMenuSelected(main, gbk::退出, [&ui] { quitSelected(ui); });
+}
+
+} // namespace tavmoor::shell

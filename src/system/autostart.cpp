@@ -1,0 +1,89 @@
+#include "system/autostart.h"
+
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+#include "system/registry.h"
+
+namespace tavmoor::system {
+namespace {
+
+bool stored(Services& services) {
+    return registryValueExists(services, kMachineRoot, kAutostartPath) ||
+           registryValueExists(services, kUserRoot, kAutostartPath);
+}
+
+void setMarks(toolkit::Toolkit& ui, bool on) {
+    ui.setChecked(layouts::mainWindow(), gbk::选择框_开机自动运行, on);
+    ui.setMenuChecked(layouts::mainWindow(), gbk::开机自动运行, on);
+}
+
+// Nothing is stored when the command has no GBK form: a value naming some
+// other file would start nothing, yet show as switched on.
+void switchOn(Services& services) {
+    const auto directory = services.currentDirectory();
+    const auto name = services.executableName();
+    if (!directory || !name) {
+        return;
+    }
+    const std::string command = autostartCommand(*directory, *name);
+    if (!writeRegistryValue(services, kMachineRoot, kAutostartPath, command)) {
+        writeRegistryValue(services, kUserRoot, kAutostartPath, command);
+    }
+}
+
+void switchOff(Services& services) {
+    deleteRegistryValue(services, kMachineRoot, kAutostartPath);
+    deleteRegistryValue(services, kUserRoot, kAutostartPath);
+}
+
+} // namespace
+
+std::string autostartCommand(std::string_view directory, std::string_view executableName) {
+    std::string command{directory};
+    command += '\\';
+    command += executableName;
+    if (command.find(' ') != std::string::npos) {
+        return '"' + command + '"';
+    }
+    return command;
+}
+
+void showAutostartState(toolkit::Toolkit& ui, Services& services) {
+    if (stored(services)) {
+        setMarks(ui, true);
+    }
+}
+
+void autostartBoxClicked(toolkit::Toolkit& ui, Services& services) {
+    const auto& main = layouts::mainWindow();
+    if (ui.checked(main, gbk::选择框_开机自动运行)) {
+        ui.setMenuChecked(main, gbk::开机自动运行, true);
+        switchOn(services);
+    } else {
+        ui.setMenuChecked(main, gbk::开机自动运行, false);
+        switchOff(services);
+    }
+    setMarks(ui, stored(services));
+}
+
+void autostartMenuSelected(toolkit::Toolkit& ui, Services& services) {
+    const auto& main = layouts::mainWindow();
+    if (ui.menuChecked(main, gbk::开机自动运行)) {
+        ui.setMenuChecked(main, gbk::开机自动运行, false);
+        ui.setChecked(main, gbk::选择框_开机自动运行, false);
+        switchOff(services);
+    } else {
+        ui.setMenuChecked(main, gbk::开机自动运行, true);
+        ui.setChecked(main, gbk::选择框_开机自动运行, true);
+        switchOn(services);
+    }
+    setMarks(ui, stored(services));
+}
+
+void bindAutostart(toolkit::Toolkit& ui, Services& services) {
+    const auto& main = layouts::mainWindow();
+    ui.onClicked(main, gbk::选择框_开机自动运行, [&ui, &services] { autostartBoxClicked(ui, services); });
+    ui.onMenuSelected(main, gbk::开机自动运行, [&ui, &services] { autostartMenuSelected(ui, services); });
+}
+
+} // namespace tavmoor::system

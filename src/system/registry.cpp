@@ -1,0 +1,87 @@
+#include "system/registry.h"
+
+namespace tavmoor::system {
+namespace {
+
+// Closes the key it holds when it goes.
+class OpenKey {
+public:
+    OpenKey(Services& services, RegistryKey key) : services_(services), key_(key) {}
+    OpenKey(const OpenKey&) = delete;
+    OpenKey& operator=(const OpenKey&) = delete;
+    ~OpenKey() {
+        if (key_ != 0) {
+            services_.closeRegistryKey(key_);
+        }
+    }
+    RegistryKey get() const { return key_; }
+    explicit operator bool() const { return key_ != 0; }
+
+private:
+    Services& services_;
+    RegistryKey key_;
+};
+
+bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
+
+} // namespace
+
+RegistryRoot registryRoot(int number) {
+    switch (number) {
+    case 1: return RegistryRoot::classesRoot;
+    case 2: return RegistryRoot::currentConfig;
+    case 4: return RegistryRoot::localMachine;
+    case 5: return RegistryRoot::users;
+    default: return RegistryRoot::currentUser;
+    }
+}
+
+RegistryPath splitRegistryPath(std::string_view path) {
+    std::size_t last = std::string_view::npos;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (isLeadByte(path[i])) {
+            if (i + 1 == path.size()) {
+                break;
+            }
+            ++i;
+        } else if (path[i] == '\\') {
+            last = i;
+        }
+    }
+    if (last == std::string_view::npos) {
+        return {{}, path};
+    }
+    return {path.substr(0, last), path.substr(last + 1)};
+}
+
+bool registryValueExists(Services& services, int root, std::string_view path) {
+    const auto [key, value] = splitRegistryPath(path);
+    const OpenKey opened{services, services.openRegistryKey(registryRoot(root), key, kKeyRead)};
+    return opened && services.registryValuePresent(opened.get(), value);
+}
+
+bool writeRegistryValue(Services& services, int root, std::string_view path, std::string_view text) {
+    const auto [key, value] = splitRegistryPath(path);
+    RegistryKey handle = services.openRegistryKey(registryRoot(root), key, kKeyWrite);
+    if (handle == 0) {
+        handle = services.createRegistryKey(registryRoot(root), key);
+    }
+    const OpenKey opened{services, handle};
+    return opened && services.setRegistryText(opened.get(), value, text);
+}
+
+bool deleteRegistryValue(Services& services, int root, std::string_view path) {
+    const auto [key, value] = splitRegistryPath(path);
+    bool deleted = false;
+    {
+        const OpenKey opened{services, services.openRegistryKey(registryRoot(root), key, kKeyWrite)};
+        deleted = opened && services.removeRegistryValue(opened.get(), value);
+    }
+    // An empty path names no key: deleting "" would aim at the root itself.
+    if (!deleted && !path.empty()) {
+        deleted = services.removeRegistryKey(registryRoot(root), path);
+    }
+    return deleted;
+}
+
+} // namespace tavmoor::system

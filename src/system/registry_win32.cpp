@@ -1,0 +1,67 @@
+// The registry primitives of Win32Services, through the wide functions.
+#include "system/services_win32.h"
+
+#include "toolkit/win32/text.h"
+
+#include <windows.h>
+
+namespace tavmoor::system {
+namespace {
+
+static_assert(kKeyRead == static_cast<std::uint32_t>(KEY_READ));
+static_assert(kKeyWrite == static_cast<std::uint32_t>(KEY_WRITE));
+
+HKEY rootKey(RegistryRoot root) {
+    switch (root) {
+    case RegistryRoot::classesRoot: return HKEY_CLASSES_ROOT;
+    case RegistryRoot::currentConfig: return HKEY_CURRENT_CONFIG;
+    case RegistryRoot::localMachine: return HKEY_LOCAL_MACHINE;
+    case RegistryRoot::users: return HKEY_USERS;
+    case RegistryRoot::currentUser: break;
+    }
+    return HKEY_CURRENT_USER;
+}
+
+HKEY asKey(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
+RegistryKey asId(HKEY key) { return reinterpret_cast<RegistryKey>(key); }
+
+std::wstring wide(std::string_view gbk) { return toolkit::win32::toWide(gbk); }
+
+} // namespace
+
+RegistryKey Win32Services::openRegistryKey(RegistryRoot root, std::string_view path, std::uint32_t access) {
+    HKEY key = nullptr;
+    const LSTATUS status = RegOpenKeyExW(rootKey(root), wide(path).c_str(), 0, access, &key);
+    return status == ERROR_SUCCESS ? asId(key) : 0;
+}
+
+RegistryKey Win32Services::createRegistryKey(RegistryRoot root, std::string_view path) {
+    HKEY key = nullptr;
+    const LSTATUS status = RegCreateKeyW(rootKey(root), wide(path).c_str(), &key);
+    return status == ERROR_SUCCESS ? asId(key) : 0;
+}
+
+bool Win32Services::registryValuePresent(RegistryKey key, std::string_view name) {
+    // No data buffer: only the type and size are asked for.
+    return RegQueryValueExW(asKey(key), wide(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+bool Win32Services::setRegistryText(RegistryKey key, std::string_view name, std::string_view text) {
+    const std::wstring data = wide(text);
+    // The length counts the terminating zero, which c_str() supplies.
+    const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
+    return RegSetValueExW(asKey(key), wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                          bytes) == ERROR_SUCCESS;
+}
+
+bool Win32Services::removeRegistryValue(RegistryKey key, std::string_view name) {
+    return RegDeleteValueW(asKey(key), wide(name).c_str()) == ERROR_SUCCESS;
+}
+
+bool Win32Services::removeRegistryKey(RegistryRoot root, std::string_view path) {
+    return RegDeleteKeyW(rootKey(root), wide(path).c_str()) == ERROR_SUCCESS;
+}
+
+void Win32Services::closeRegistryKey(RegistryKey key) { RegCloseKey(asKey(key)); }
+
+} // namespace tavmoor::system

@@ -1,0 +1,79 @@
+#include "toolkit/tray_icon.h"
+
+#include "toolkit/tray.h"
+
+namespace tavmoor::toolkit {
+
+TrayIcon::~TrayIcon() {
+    if (current_ != 0) {
+        area_.destroyIcon(current_);
+    }
+}
+
+void TrayIcon::set(Bytes icoFile, std::string_view tooltip) {
+    const IconHandle icon = area_.makeIcon(icoFile);
+    const IconHandle previous = current_;
+    current_ = icon;
+    tooltip_ = trayTooltip(tooltip);
+    if (previous != 0) {
+        if (icon == 0) {
+            stopRetries();
+            area_.remove();
+        } else if (!area_.modify(icon, tooltip_)) {
+            // The icon is not there (a refused add, a taskbar that went away):
+            // put it up instead.
+            add();
+        }
+        area_.destroyIcon(previous);
+    } else if (icon != 0) {
+        add();
+    }
+}
+
+void TrayIcon::taskbarCreated() {
+    if (current_ == 0) {
+        return;
+    }
+    // An add is refused for an icon that is still there; a modify tells.
+    if (area_.add(current_, tooltip_) || area_.modify(current_, tooltip_)) {
+        stopRetries();
+        return;
+    }
+    startRetries();
+}
+
+void TrayIcon::retry() {
+    if (current_ == 0 || retriesLeft_ == 0) {
+        stopRetries();
+        return;
+    }
+    --retriesLeft_;
+    if (area_.add(current_, tooltip_)) {
+        stopRetries();
+    } else if (retriesLeft_ == 0) {
+        area_.setRetryTimer(false);
+    }
+}
+
+// A refused add is tried again a little later, a limited number of times.
+void TrayIcon::add() {
+    if (area_.add(current_, tooltip_)) {
+        stopRetries();
+        return;
+    }
+    startRetries();
+}
+
+void TrayIcon::startRetries() {
+    retriesLeft_ = kRetries;
+    area_.setRetryTimer(true);
+}
+
+void TrayIcon::stopRetries() {
+    if (retriesLeft_ > 0) {
+        retriesLeft_ = 0;
+        area_.setRetryTimer(false);
+    }
+}
+
+} // namespace tavmoor::toolkit

@@ -1,0 +1,71 @@
+// One window's icon in the notification area: which shell request each
+// change makes, who owns the icon handle, and how a refused add or a
+// restarted taskbar gets the icon back. Plain logic over NotifyArea, so the
+// order of requests can be checked without a shell.
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavmoor::toolkit {
+
+// An icon handle as the tray sees it; 0 is none.
+using IconHandle = std::uintptr_t;
+
+// The shell's notification area for one window's icon, and the handles and
+// the retry timer behind it. Each request answers whether the shell took it.
+class NotifyArea {
+public:
+    virtual ~NotifyArea() = default;
+    // The icon made from .ico bytes; 0 for empty or unusable bytes.
+    virtual IconHandle makeIcon(Bytes icoFile) = 0;
+    virtual void destroyIcon(IconHandle icon) = 0;
+    virtual bool add(IconHandle icon, std::string_view tooltip) = 0;
+    virtual bool modify(IconHandle icon, std::string_view tooltip) = 0;
+    virtual bool remove() = 0;
+    // Starts (or keeps running) or stops the timer that calls TrayIcon::retry.
+    virtual void setRetryTimer(bool running) = 0;
+};
+
+class TrayIcon {
+public:
+    // How often, and how many times, a refused add is tried again: about a
+    // minute, enough for a taskbar that starts late at sign-in.
+    static constexpr int kRetryMilliseconds = 5000;
+    static constexpr int kRetries = 12;
+
+    explicit TrayIcon(NotifyArea& area) : area_(area) {}
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+    // Destroys the handle it holds; the shell is not asked.
+    ~TrayIcon();
+
+    // Shows the icon made from the bytes with the tooltip (cut to 62 bytes):
+    // a modify when an icon is shown, else an add; without an icon (empty or
+    // unusable bytes) it removes the one shown. The previous handle is
+    // destroyed each time; the new one is recorded even when the shell
+    // refused it.
+    void set(Bytes icoFile, std::string_view tooltip);
+    // The taskbar was (re)created, and every icon with it: add ours again.
+    void taskbarCreated();
+    // The retry timer: add a refused icon again, for a limited number of times.
+    void retry();
+
+    IconHandle current() const { return current_; }
+    bool retrying() const { return retriesLeft_ > 0; }
+
+private:
+    void add();
+    void startRetries();
+    void stopRetries();
+
+    NotifyArea& area_;
+    IconHandle current_ = 0;
+    std::string tooltip_;
+    int retriesLeft_ = 0;
+};
+
+} // namespace tavmoor::toolkit

@@ -1,0 +1,117 @@
+#include "toolkit/win32/tray_icon.h"
+
+#include "toolkit/tray.h"
+#include "toolkit/win32/dpi.h"
+#include "toolkit/win32/icons.h"
+#include "toolkit/win32/text.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace tavmoor::toolkit::win32 {
+namespace {
+
+constexpr UINT_PTR kRetryTimer = 0x8064;
+
+inline void closeToken(HANDLE token) { CloseHandle(token); }
+using UniqueToken = Unique<HANDLE, closeToken>;
+
+bool runsElevated() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return false;
+    }
+    const UniqueToken owned(token);
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    return GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
+           elevation.TokenIsElevated != 0;
+}
+
+// The first record layout, which every shell understands.
+NOTIFYICONDATAW record(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    data.hWnd = window;
+    data.uID = kTrayIconId;
+    return data;
+}
+
+NOTIFYICONDATAW recordWithIcon(HWND window, HICON icon, std::string_view tooltip) {
+    NOTIFYICONDATAW data = record(window);
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kTrayCallbackMessage;
+    data.hIcon = icon;
+    // 62 GBK bytes are at most 62 UTF-16 units; the field holds 64.
+    const std::wstring tip = toWide(tooltip);
+    std::copy_n(tip.begin(), std::min<std::size_t>(tip.size(), std::size(data.szTip) - 1), data.szTip);
+    return data;
+}
+
+HICON asIcon(IconHandle icon) { return reinterpret_cast<HICON>(icon); }
+
+} // namespace
+
+WindowTray::WindowTray(HWND window)
+    : window_(window), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+    // An elevated process gets no messages from Explorer's lower integrity
+    // level unless it lets them through.
+    if (taskbarCreated_ != 0 && runsElevated()) {
+        ChangeWindowMessageFilterEx(window_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+    }
+}
+
+bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
+    if (message == WM_TIMER && wParam == kRetryTimer) {
+        icon_.retry();
+        return true;
+    }
+    if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+        icon_.taskbarCreated();
+        return true;
+    }
+    return false;
+}
+
+// At 100 % the notification area shows the 16-pixel image that the tray's
+// choice rule gives. At a larger scale it asks for a larger icon: the image
+// nearest to that size is taken (scaled down from the next larger one), so
+// the icon stays crisp instead of being stretched from 16 pixels.
+IconHandle WindowTray::makeIcon(Bytes icoFile) {
+    const int size = systemMetric(SM_CXSMICON, dpiOfWindow(window_));
+    UniqueIcon icon = size == kTrayWidths[0] ? UniqueIcon{} : iconFromIcoFile(icoFile, size);
+    if (!icon) {
+        icon = trayIconFromIcoFile(icoFile);
+    }
+    return reinterpret_cast<IconHandle>(icon.release());
+}
+
+void WindowTray::destroyIcon(IconHandle icon) { DestroyIcon(asIcon(icon)); }
+
+bool WindowTray::add(IconHandle icon, std::string_view tooltip) {
+    NOTIFYICONDATAW data = recordWithIcon(window_, asIcon(icon), tooltip);
+    return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+}
+
+bool WindowTray::modify(IconHandle icon, std::string_view tooltip) {
+    NOTIFYICONDATAW data = recordWithIcon(window_, asIcon(icon), tooltip);
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+bool WindowTray::remove() {
+    NOTIFYICONDATAW data = record(window_);
+    return Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
+}
+
+void WindowTray::setRetryTimer(bool running) {
+    if (running) {
+        SetTimer(window_, kRetryTimer, TrayIcon::kRetryMilliseconds, nullptr);
+    } else {
+        KillTimer(window_, kRetryTimer);
+    }
+}
+
+} // namespace tavmoor::toolkit::win32

@@ -1,0 +1,40 @@
+// A window's icon in the notification area, through Shell_NotifyIconW: the
+// shell side of TrayIcon, the TaskbarCreated broadcast and the retry timer.
+#pragma once
+
+#include "toolkit/tray_icon.h"
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace tavmoor::toolkit::win32 {
+
+class WindowTray final : private NotifyArea {
+public:
+    explicit WindowTray(HWND window);
+    WindowTray(const WindowTray&) = delete;
+    WindowTray& operator=(const WindowTray&) = delete;
+    ~WindowTray() override = default;
+
+    void set(Bytes icoFile, std::string_view tooltip) { icon_.set(icoFile, tooltip); }
+    void clear() { icon_.set({}, {}); }
+    HICON handle() const { return reinterpret_cast<HICON>(icon_.current()); }
+    // TaskbarCreated and the retry timer; true when the message was one of them.
+    bool handleMessage(UINT message, WPARAM wParam);
+
+private:
+    IconHandle makeIcon(Bytes icoFile) override;
+    void destroyIcon(IconHandle icon) override;
+    bool add(IconHandle icon, std::string_view tooltip) override;
+    bool modify(IconHandle icon, std::string_view tooltip) override;
+    bool remove() override;
+    void setRetryTimer(bool running) override;
+
+    HWND window_;
+    // Broadcast by Explorer when it (re)creates the taskbar, with every icon gone.
+    UINT taskbarCreated_;
+    TrayIcon icon_{*this};
+};
+
+} // namespace tavmoor::toolkit::win32

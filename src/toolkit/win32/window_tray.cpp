@@ -1,0 +1,35 @@
+// A window's tray icon, its tray events and the menu at the tray.
+#include "toolkit/tray.h"
+#include "toolkit/win32/tray_menu.h"
+#include "toolkit/win32/win32_toolkit.h"
+#include "toolkit/win32/window.h"
+
+namespace tavmoor::toolkit::win32 {
+
+void Window::setTrayIcon(Bytes icoFile, std::string_view tooltip) {
+    if (!tray_) {
+        tray_ = std::make_unique<WindowTray>(hwnd_);
+    }
+    tray_->set(icoFile, tooltip);
+}
+
+void Window::popUpMenuAtTray(std::size_t topIndex) { popUpAtTray(hwnd_, layout_.menu, topIndex, menuChecks_); }
+
+// The tray callback becomes the tray event; TaskbarCreated and the retry
+// timer go to the tray icon. None for any other message.
+std::optional<LRESULT> Window::handleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kTrayCallbackMessage) {
+        const auto code = trayEventCode(static_cast<std::uintptr_t>(lParam));
+        const TrayHandler handler = toolkit_.handlers(layout_).trayEvent;
+        if (code && handler && !creating_ && !toolkit_.ending()) {
+            handler(*code);
+        }
+        return 0;
+    }
+    if (tray_ && tray_->handleMessage(message, wParam)) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace tavmoor::toolkit::win32

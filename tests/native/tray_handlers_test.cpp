@@ -1,0 +1,131 @@
+// The main window's tray handlers against the toolkit double: the tray
+// events, hiding on minimise, the tray menu's show/hide and quit.
+#include "fakes/fake_services.h"
+#include "fakes/fake_toolkit.h"
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+#include "shell/program.h"
+#include "shell/tray_handlers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tavmoor {
+namespace {
+
+using fakes::call;
+using layouts::mainWindow;
+using testing::ElementsAre;
+using toolkit::position::minimised;
+using toolkit::position::normal;
+
+class TrayHandlers : public testing::Test {
+protected:
+    TrayHandlers() {
+        shell::bindProgram(ui, services, state);
+        ui.loadWindow(mainWindow(), nullptr, false);
+        ui.calls.clear();
+    }
+
+    // The calls the handlers made, without the events.
+    std::vector<std::string> steps() const {
+        std::vector<std::string> out;
+        std::copy_if(ui.calls.begin(), ui.calls.end(), std::back_inserter(out),
+                     [](const std::string& line) { return line.rfind("event", 0) != 0; });
+        return out;
+    }
+
+    fakes::FakeToolkit::WindowState& main() { return ui.state(mainWindow()); }
+
+    fakes::FakeToolkit ui;
+    fakes::FakeServices services;
+    shell::ProgramState state;
+};
+
+TEST_F(TrayHandlers, TheIconIsUpFromTheStart) {
+    EXPECT_EQ(main().trayIcon.size(), 99678u);
+    EXPECT_EQ(main().trayTooltip, "Tavmoor");
+    EXPECT_FALSE(main().visible);
+}
+
+TEST_F(TrayHandlers, ALeftClickOrDoubleClickShowsAndRestoresTheWindow) {
+    for (const int code : {1, 2}) {
+        SCOPED_TRACE(code);
+        main().visible = false;
+        main().positionState = minimised;
+        ui.calls.clear();
+
+        ui.raiseTrayEvent(mainWindow(), code);
+
+        EXPECT_THAT(steps(), ElementsAre("setVisible Tavmoor 1", "setPositionState Tavmoor 0"));
+        EXPECT_TRUE(main().visible);
+        EXPECT_EQ(main().positionState, normal);
+    }
+}
+
+TEST_F(TrayHandlers, ARightClickOpensTheTrayMenuAndChangesNothingElse) {
+    ui.raiseTrayEvent(mainWindow(), 3);
+    EXPECT_THAT(steps(), ElementsAre(call({"popUpMenuAtTray Tavmoor", gbk::托盘菜单})));
+    EXPECT_FALSE(main().visible);
+}
+
+TEST_F(TrayHandlers, AMinimiseHidesTheWindowAndSetsTheIconAgain) {
+    main().visible = true;
+    ui.setPositionState(mainWindow(), minimised);
+    EXPECT_THAT(steps(), ElementsAre("setPositionState Tavmoor 2", "setVisible Tavmoor 0",
+                                     "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor"));
+    EXPECT_EQ(main().trayIcon.data(), shell::trayIconBytes().data());
+    EXPECT_FALSE(main().visible);
+    EXPECT_EQ(main().positionState, minimised);
+}
+
+TEST_F(TrayHandlers, AnyOtherSizeChangeDoesNothing) {
+    main().visible = true;
+    ui.raiseSizeChanged(mainWindow());
+    ui.setPositionState(mainWindow(), toolkit::position::maximised);
+    EXPECT_THAT(steps(), ElementsAre("setPositionState Tavmoor 3"));
+    EXPECT_TRUE(main().visible);
+}
+
+TEST_F(TrayHandlers, TheCloseBoxHidesTheShownWindowToTheTray) {
+    main().visible = true;
+    EXPECT_FALSE(ui.raiseCloseQuery(mainWindow()));
+    EXPECT_FALSE(main().visible);
+    EXPECT_EQ(main().positionState, minimised);
+    EXPECT_THAT(steps(), testing::Contains("setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor"));
+}
+
+TEST_F(TrayHandlers, ShowHideTogglesAndRaisesWithoutTouchingThePosition) {
+    main().positionState = minimised;
+    ui.raiseMenuSelected(mainWindow(), gbk::显示隐藏窗口);
+    EXPECT_TRUE(main().visible);
+    EXPECT_EQ(main().positionState, minimised) << "shown still minimised";
+    ui.raiseMenuSelected(mainWindow(), gbk::显示隐藏窗口);
+    EXPECT_FALSE(main().visible);
+    EXPECT_THAT(steps(), ElementsAre("setVisible Tavmoor 1", "setAlwaysOnTop Tavmoor 1", "setAlwaysOnTop Tavmoor 0",
+                                     "setVisible Tavmoor 0", "setAlwaysOnTop Tavmoor 1", "setAlwaysOnTop Tavmoor 0"));
+    EXPECT_FALSE(main().alwaysOnTop);
+}
+
+TEST_F(TrayHandlers, QuitRemovesTheIconThenEndsWithExitCode0) {
+    try {
+        ui.raiseMenuSelected(mainWindow(), gbk::退出);
+        FAIL() << "the program did not end";
+    } catch (const fakes::ProgramEnded& ended) {
+        EXPECT_EQ(ended.code, 0);
+    }
+    EXPECT_THAT(steps(), ElementsAre("setTrayIcon Tavmoor bytes=0 tooltip=", "endProgram 0"));
+    EXPECT_TRUE(main().trayIcon.empty());
+}
+
+TEST_F(TrayHandlers, TheTrayBytesAreTheProgramIcon) {
+    const auto bytes = shell::trayIconBytes();
+    const auto own = mainWindow().icon;
+    EXPECT_EQ(bytes.size(), 99678u);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), own.begin(), own.end()));
+}
+
+} // namespace
+} // namespace tavmoor

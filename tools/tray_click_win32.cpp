@@ -1,0 +1,21 @@
+// Clicks Tavmoor's tray icon the way the shell reports a left click: waits
+// (up to 30 s) for the program's main window, then posts it the tray
+// callback with WM_LBUTTONUP. Used by tools/run.sh, whose screenshot then
+// shows the window opened from the tray.
+#include <windows.h>
+
+#include <cstdio>
+
+int main() {
+    constexpr UINT kTrayCallback = WM_APP + 100;
+    constexpr WPARAM kTrayIconId = 100;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        if (HWND main = FindWindowW(L"TavmoorWindow", L"Tavmoor")) {
+            PostMessageW(main, kTrayCallback, kTrayIconId, WM_LBUTTONUP);
+            return 0;
+        }
+        Sleep(100);
+    }
+    std::fputs("Tavmoor's main window did not appear\n", stderr);
+    return 1;
+}
