@@ -11,7 +11,7 @@ tavmoor_log() { printf '[tavmoor] %s\n' "$*" >&2; }
 tavmoor_install_deps() {
   local wanted=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest
                 g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wqy-zenhei
-                x11-utils xdotool imagemagick locales)
+                x11-utils xdotool imagemagick locales faketime)
   local missing=()
   local p
   for p in "${wanted[@]}"; do

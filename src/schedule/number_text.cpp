@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -189,12 +190,20 @@ double textToNumber(std::string_view gbk) {
 }
 
 int textToInteger(std::string_view gbk) {
+    return writtenInteger(gbk).value_or(0);
+}
+
+std::optional<int> writtenInteger(std::string_view gbk) {
     const std::string text = halfWidth(gbk);
     Scanner in{text};
     in.skipWhiteSpace();
     const bool negative = in.takeNegativeSign();
+    const std::string_view digits = in.takeDigits();
+    if (digits.empty()) {
+        return std::nullopt;
+    }
     std::int64_t magnitude = 0;
-    for (const char digit : in.takeDigits()) {
+    for (const char digit : digits) {
         magnitude = appendDigit(magnitude, digit);
     }
     const std::int64_t value = negative ? -magnitude : magnitude;

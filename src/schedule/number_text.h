@@ -3,6 +3,7 @@
 // a Chinese input method and stops at the first character that does not fit.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,9 @@ double textToNumber(std::string_view gbk);
 // space, an optional sign, decimal digits up to the first non-digit; no digits
 // gives 0. A value beyond the range of int saturates at its nearest end.
 int textToInteger(std::string_view gbk);
+
+// The same reading, but nothing when the text has no digits where the
+// reading looks for them (empty, "abc", "-"), where textToInteger gives 0.
+std::optional<int> writtenInteger(std::string_view gbk);
 
 } // namespace tavmoor::schedule

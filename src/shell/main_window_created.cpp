@@ -1,6 +1,7 @@
 #include "shell/main_window_created.h"
 
 #include "layouts/layouts.h"
+#include "schedule/clock_tick.h"
 #include "schedule/time_settings.h"
 #include "shell/session_end.h"
 #include "system/autostart.h"
@@ -15,8 +16,8 @@ void mainWindowCreated(toolkit::Toolkit& ui, system::Services& services, Program
     ui.hookWindowProcedure(main, [&state](unsigned message) { sessionEndHook(state, message); });
     ui.setEnterMovesFocus(main, true);
     schedule::loadShutdownTime(ui, services);
-    // The clock label is filled here once the clock exists.
-    state.reminderShown = false;
+    schedule::showClock(ui, services);
+    state.reminderShown.reset();
     system::showAutostartState(ui, services);
     ui.setTrayIcon(main, ui.icon(main), "Tavmoor");
 }

@@ -1,11 +1,14 @@
 #include "shell/program.h"
 
 #include "layouts/layouts.h"
+#include "schedule/clock_tick.h"
+#include "schedule/reminder_countdown.h"
 #include "schedule/time_settings.h"
 #include "shell/main_window_created.h"
 #include "shell/session_end.h"
 #include "shell/tray_handlers.h"
 #include "system/autostart.h"
+#include "system/power_buttons.h"
 
 namespace tavmoor::shell {
 
@@ -16,6 +19,9 @@ void bindProgram(toolkit::Toolkit& ui, system::Services& services, ProgramState&
     schedule::bindTimeSettings(ui, services);
     system::bindAutostart(ui, services);
     bindTray(ui);
+    schedule::bindClock(ui, services, state.reminderShown);
+    schedule::bindReminder(ui, services, state.countdownRemaining);
+    system::bindPowerButtons(ui, services);
 }
 
 } // namespace tavmoor::shell

@@ -1,14 +1,20 @@
 // The program's shared state: three plain values of the GUI thread.
 #pragma once
 
+#include "schedule/triggers.h"
+
+#include <optional>
+
 namespace tavmoor::shell {
 
 struct ProgramState {
     // Set once Windows asks whether the session may end; never cleared. From
     // then on a close of the main window goes ahead instead of hiding it.
     int sessionEnding = 0;
-    // Set when the reminder window opens: it opens at most once a run.
-    bool reminderShown = false;
+    // The occurrence of the set time the reminder window last opened for: it
+    // does not open again for that one, but does for the next day's or for a
+    // changed set time. Empty until the first reminder.
+    std::optional<schedule::ReminderOccurrence> reminderShown;
     // Ticks left before the reminder window's countdown asks for power-off.
     int countdownRemaining = 0;
 };

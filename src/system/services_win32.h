@@ -1,6 +1,8 @@
-// The system services over Win32: the settings files beside the executable,
-// the registry (registry_win32.cpp), the current directory and the
-// executable's name (process_win32.cpp).
+// The system services over Win32: the settings files beside the executable
+// (services_win32.cpp), local time (local_time_win32.cpp), power requests
+// and the shutdown privilege (power_win32.cpp), the registry
+// (registry_win32.cpp), the current directory and the executable's name
+// (process_win32.cpp).
 #pragma once
 
 #include "system/services.h"
@@ -28,6 +30,14 @@ public:
     // over the target, so the target always holds either its old or its new
     // content whole. On failure the temporary file is removed.
     bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
+
+    LocalTime localTime() override;
+
+    unsigned long platformId() override;
+    std::unique_ptr<AccessToken> openProcessToken(unsigned long access) override;
+    PrivilegeId lookupPrivilegeValue(std::string_view name) override;
+    bool exitWindows(unsigned flags) override;
+    bool setSystemPowerState(bool suspend, bool force) override;
 
     // Through the wide registry functions, names converted from GBK.
     RegistryKey openRegistryKey(RegistryRoot root, std::string_view path, std::uint32_t access) override;

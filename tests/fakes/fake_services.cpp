@@ -1,6 +1,49 @@
 #include "fakes/fake_services.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace tavmoor::fakes {
+namespace {
+
+std::string hex(unsigned long value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%lx", value);
+    return text;
+}
+
+class FakeToken final : public system::AccessToken {
+public:
+    FakeToken(std::vector<std::string>& calls, unsigned long lastError) : calls_(calls), lastError_(lastError) {}
+    ~FakeToken() override { calls_.push_back("closeToken"); }
+
+    unsigned long adjustPrivilege(system::PrivilegeId privilege, unsigned long attributes) override {
+        calls_.push_back("adjustPrivilege " + std::to_string(privilege.lowPart) + ":" +
+                         std::to_string(privilege.highPart) + " attributes=" + std::to_string(attributes));
+        return lastError_;
+    }
+
+private:
+    std::vector<std::string>& calls_;
+    unsigned long lastError_;
+};
+
+} // namespace
+
+system::LocalTime later(const system::LocalTime& time, int seconds) {
+    using namespace std::chrono;
+    const sys_days date = year{time.year} / month{static_cast<unsigned>(time.month)} /
+                          day{static_cast<unsigned>(time.day)};
+    const sys_seconds moment = date + hours{time.hour} + minutes{time.minute} + std::chrono::seconds{time.second} +
+                               std::chrono::seconds{seconds};
+    const sys_days newDate = floor<days>(moment);
+    const year_month_day ymd{newDate};
+    const hh_mm_ss clock{moment - newDate};
+    return system::LocalTime{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                             static_cast<int>(static_cast<unsigned>(ymd.day())),
+                             static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                             static_cast<int>(clock.seconds().count())};
+}
 
 std::string FakeServices::readFileBeside(std::string_view name) {
     const auto found = files.find(name);
@@ -13,6 +56,42 @@ bool FakeServices::replaceFileBeside(std::string_view name, std::string_view byt
     }
     files.insert_or_assign(std::string{name}, std::string{bytes});
     return true;
+}
+
+system::LocalTime FakeServices::localTime() {
+    ++timeReads;
+    const system::LocalTime read = now;
+    now = later(now, secondsPerRead);
+    return read;
+}
+
+unsigned long FakeServices::platformId() {
+    powerCalls.push_back("platformId");
+    return platform;
+}
+
+std::unique_ptr<system::AccessToken> FakeServices::openProcessToken(unsigned long access) {
+    powerCalls.push_back("openProcessToken " + hex(access));
+    if (!tokenOpens) {
+        return nullptr;
+    }
+    return std::make_unique<FakeToken>(powerCalls, adjustLastError);
+}
+
+system::PrivilegeId FakeServices::lookupPrivilegeValue(std::string_view name) {
+    powerCalls.push_back("lookupPrivilegeValue " + std::string{name});
+    return shutdownPrivilege;
+}
+
+bool FakeServices::exitWindows(unsigned flags) {
+    powerCalls.push_back("exitWindows " + std::to_string(flags));
+    return requestsAccepted;
+}
+
+bool FakeServices::setSystemPowerState(bool suspend, bool force) {
+    powerCalls.push_back("setSystemPowerState suspend=" + std::to_string(suspend ? 1 : 0) +
+                         " force=" + std::to_string(force ? 1 : 0));
+    return requestsAccepted;
 }
 
 system::RegistryKey FakeServices::openRegistryKey(system::RegistryRoot root, std::string_view path,

@@ -1,5 +1,9 @@
 // A test double of the system services: files live in a map, the registry
-// in a test registry.
+// in a test registry, local time is a test clock, and every power or
+// privilege call is recorded, in order, as a readable line in `powerCalls`, e.g.
+//   "platformId", "openProcessToken 0x28", "lookupPrivilegeValue SeShutdownPrivilege",
+//   "adjustPrivilege 19:0 attributes=2", "closeToken", "exitWindows 12",
+//   "setSystemPowerState suspend=1 force=0".
 #pragma once
 
 #include "fakes/fake_registry.h"
@@ -8,13 +12,26 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavmoor::fakes {
+
+// `time` moved on by `seconds` (negative moves back), across days, months
+// and years.
+system::LocalTime later(const system::LocalTime& time, int seconds);
 
 class FakeServices : public system::Services {
 public:
     std::string readFileBeside(std::string_view name) override;
     bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
+
+    system::LocalTime localTime() override;
+
+    unsigned long platformId() override;
+    std::unique_ptr<system::AccessToken> openProcessToken(unsigned long access) override;
+    system::PrivilegeId lookupPrivilegeValue(std::string_view name) override;
+    bool exitWindows(unsigned flags) override;
+    bool setSystemPowerState(bool suspend, bool force) override;
 
     system::RegistryKey openRegistryKey(system::RegistryRoot root, std::string_view path, std::uint32_t access) override;
     system::RegistryKey createRegistryKey(system::RegistryRoot root, std::string_view path) override;
@@ -28,6 +45,19 @@ public:
 
     std::map<std::string, std::string, std::less<>> files;
     bool failWrites = false;
+
+    // The test clock: a read gives `now`, then moves it on by `secondsPerRead`.
+    system::LocalTime now{2026, 12, 12, 12, 0, 0};
+    int secondsPerRead = 0;
+    int timeReads = 0;
+
+    // Power and privileges.
+    std::vector<std::string> powerCalls;
+    unsigned long platform = 2; // the NT family
+    bool tokenOpens = true;
+    system::PrivilegeId shutdownPrivilege{19, 0};
+    unsigned long adjustLastError = 0;
+    bool requestsAccepted = true;
 
     FakeRegistry registry;
     std::optional<std::string> directory = std::string{"D:\\Tools"};

@@ -32,7 +32,8 @@ protected:
 TEST_F(Shell, TheCreatedHandlerRunsItsStepsInOrder) {
     services.files["1.txt"] = "22";
     services.files["2.txt"] = "30";
-    state.reminderShown = true;
+    state.reminderShown = schedule::ReminderOccurrence{2026, 12, 11, 22, 30};
+    services.now = {2026, 12, 12, 4, 23, 57};
 
     start();
 
@@ -45,9 +46,11 @@ TEST_F(Shell, TheCreatedHandlerRunsItsStepsInOrder) {
     EXPECT_THAT(steps, ElementsAre("loadWindow Tavmoor", "setControlSkin 3", "hookWindowProcedure Tavmoor",
                                    "setEnterMovesFocus Tavmoor 1", call({"setText", gbk::编辑框1, "22"}),
                                    call({"setText", gbk::编辑框2, "30"}),
+                                   call({"setText", gbk::标签_当前时间, "2026\xc4\xea" "12\xd4\xc2" "12\xc8\xd5"
+                                                                       "4\xca\xb1" "23\xb7\xd6" "57\xc3\xeb"}),
                                    "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor"));
     EXPECT_EQ(ui.state(mainWindow()).trayIcon.data(), mainWindow().icon.data()) << "the main window's own icon";
-    EXPECT_FALSE(state.reminderShown);
+    EXPECT_FALSE(state.reminderShown.has_value());
     EXPECT_FALSE(ui.visible(mainWindow())) << "the start-up never shows the main window";
 }
 

@@ -1,0 +1,66 @@
+#include "schedule/clock_tick.h"
+
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+#include "schedule/clock_label.h"
+#include "schedule/number_text.h"
+#include "system/power.h"
+
+namespace tavmoor::schedule {
+namespace {
+
+// Opens the reminder window as a modal dialog when it is due; true when it
+// was opened. The call returns once the reminder window is gone: meanwhile
+// this clock ticks on, nested, and finds the occurrence already marked.
+bool openReminderIfDue(toolkit::Toolkit& ui, const system::LocalTime& now,
+                       std::optional<ReminderOccurrence>& reminderShown) {
+    const auto& main = layouts::mainWindow();
+    const int hour = textToInteger(ui.text(main, gbk::编辑框1));
+    const std::optional<int> minute = writtenInteger(ui.text(main, gbk::编辑框2));
+    const auto due = reminderToOpen(now, hour, minute, reminderShown);
+    if (!due) {
+        return false;
+    }
+    reminderShown = due;
+    ui.loadWindow(layouts::reminderWindow(), &main, true);
+    return true;
+}
+
+// During the set minute this asks again on every tick, until the machine
+// goes down or the minute ends; a refused request is not reported.
+void requestPowerOffIfDue(toolkit::Toolkit& ui, system::Services& services, const system::LocalTime& now) {
+    const auto& main = layouts::mainWindow();
+    if (exactTimeDue(now, ui.text(main, gbk::编辑框1), ui.text(main, gbk::编辑框2))) {
+        system::shutDownSystem(services, system::power::powerOff, true);
+    }
+}
+
+} // namespace
+
+void showClock(toolkit::Toolkit& ui, system::Services& services) {
+    ui.setText(layouts::mainWindow(), gbk::标签_当前时间, clockLabel(services.localTime()));
+}
+
+// The clock is read once: the label and both triggers see the same moment,
+// so no hour and minute from two neighbouring seconds can combine into a
+// time nobody set.
+void clockTick(toolkit::Toolkit& ui, system::Services& services,
+               std::optional<ReminderOccurrence>& reminderShown) {
+    const auto& main = layouts::mainWindow();
+    const system::LocalTime now = services.localTime();
+    ui.setText(main, gbk::标签_当前时间, clockLabel(now));
+    // The reminder's cancel button destroys the main window while this tick
+    // waits: then there is nothing left to do.
+    if (openReminderIfDue(ui, now, reminderShown) && !ui.isLoaded(main)) {
+        return;
+    }
+    requestPowerOffIfDue(ui, services, now);
+}
+
+void bindClock(toolkit::Toolkit& ui, system::Services& services,
+               std::optional<ReminderOccurrence>& reminderShown) {
+    ui.onTick(layouts::mainWindow(), gbk::时钟1,
+              [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });
+}
+
+} // namespace tavmoor::schedule

@@ -1,0 +1,81 @@
+#include "schedule/reminder_countdown.h"
+
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+#include "schedule/number_text.h"
+#include "system/power.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tavmoor::schedule {
+namespace {
+
+constexpr int kTickPeriod = 1000;
+
+} // namespace
+
+// A caption beyond int (or not a number at all) must not reach the
+// conversion, where it would be undefined.
+int countdownStart(const toolkit::Text& caption) {
+    const double value = std::trunc(textToNumber(caption));
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double kLowest = std::numeric_limits<int>::min();
+    constexpr double kHighest = std::numeric_limits<int>::max();
+    return static_cast<int>(value < kLowest ? kLowest : value > kHighest ? kHighest : value);
+}
+
+toolkit::Text countdownText(int remaining) {
+    const std::string digits = std::to_string(remaining);
+    return remaining < 10 ? "0" + digits : digits;
+}
+
+// The count starts from what the label says, so the layout decides it.
+void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
+    const auto& reminder = layouts::reminderWindow();
+    countdownRemaining = countdownStart(ui.text(reminder, gbk::提醒关机));
+    ui.setTimerPeriod(reminder, gbk::时钟1, kTickPeriod);
+}
+
+// The first tick shows the starting count once more; the one that finds
+// the count spent shows 00 and asks for power-off, 29 s after the opening
+// for a start of 28.
+void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining) {
+    const auto& reminder = layouts::reminderWindow();
+    ui.setText(reminder, gbk::提醒关机, countdownText(countdownRemaining));
+    if (countdownRemaining > 0) {
+        --countdownRemaining;
+        return;
+    }
+    ui.setTimerPeriod(reminder, gbk::时钟1, 0);
+    system::shutDownSystem(services, system::power::powerOff, true);
+    // Closed whatever the answer: the clock asks again during the set minute.
+    ui.destroyWindow(reminder);
+}
+
+void powerOffNow(system::Services& services) {
+    system::shutDownSystem(services, system::power::powerOff, true);
+}
+
+// Cancelling ends the program: with both windows gone the message loop
+// ends. The main window goes first, with its clock, so the set minute asks
+// for nothing; the clock tick waiting on this dialog then finds it gone.
+void cancelShutdown(toolkit::Toolkit& ui) {
+    const auto& main = layouts::mainWindow();
+    ui.loadWindow(main, nullptr, false);
+    ui.destroyWindow(main);
+    ui.destroyWindow(layouts::reminderWindow());
+}
+
+void bindReminder(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining) {
+    const auto& reminder = layouts::reminderWindow();
+    ui.onCreated(reminder, [&ui, &countdownRemaining] { reminderCreated(ui, countdownRemaining); });
+    ui.onTick(reminder, gbk::时钟1,
+              [&ui, &services, &countdownRemaining] { reminderTick(ui, services, countdownRemaining); });
+    ui.onClicked(reminder, gbk::按钮1, [&services] { powerOffNow(services); });
+    ui.onClicked(reminder, gbk::按钮2, [&ui] { cancelShutdown(ui); });
+}
+
+} // namespace tavmoor::schedule

@@ -1,0 +1,29 @@
+// The reminder window: it counts the last seconds before the set time down
+// in its label 提醒关机 and then asks for power-off; 立即关机 asks at once,
+// 取消关机 ends the program. It is open only as the modal dialog the main
+// window's clock loads.
+#pragma once
+
+#include "system/services.h"
+#include "toolkit/toolkit.h"
+
+#include <string>
+
+namespace tavmoor::schedule {
+
+// The count's starting value: the label's caption read as a number and
+// truncated toward zero ("28" gives 28, "3.9" gives 3), held within the
+// range of int.
+int countdownStart(const toolkit::Text& caption);
+
+// The count as the label shows it: two digits below 10 ("09", "00").
+toolkit::Text countdownText(int remaining);
+
+void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining);
+void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining);
+void powerOffNow(system::Services& services);
+void cancelShutdown(toolkit::Toolkit& ui);
+
+void bindReminder(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining);
+
+} // namespace tavmoor::schedule

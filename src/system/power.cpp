@@ -1,0 +1,61 @@
+#include "system/power.h"
+
+namespace tavmoor::system {
+namespace {
+
+unsigned exitFlagsFor(int kind, unsigned long platformId) {
+    switch (kind) {
+    case power::powerOff: return platformId == kPlatformNt ? kEwxPowerOff : kEwxShutdown;
+    case power::restart: return kEwxReboot;
+    default: return kEwxLogOff;
+    }
+}
+
+// The privilege is left enabled: nothing is restored after the request.
+// Any last error fails the step, not-all-assigned (1300) included, which is
+// what an account without the privilege gets from a successful call.
+bool enableShutdownPrivilege(Services& services) {
+    const auto token = services.openProcessToken(kTokenAdjustPrivileges | kTokenQuery);
+    if (!token) {
+        return false;
+    }
+    const PrivilegeId shutdown = services.lookupPrivilegeValue(kShutdownPrivilege);
+    return token->adjustPrivilege(shutdown, kSePrivilegeEnabled) == 0;
+}
+
+} // namespace
+
+bool isPowerKind(int kind) {
+    return kind >= power::powerOff && kind <= power::hibernate;
+}
+
+PowerRequest powerRequestFor(int kind, bool force, unsigned long platformId) {
+    if (!isPowerKind(kind)) {
+        return {};
+    }
+    PowerRequest request{.privilegeStep = platformId == kPlatformNt, .force = force};
+    if (kind == power::suspend || kind == power::hibernate) {
+        request.call = PowerRequest::Call::setSystemPowerState;
+        request.suspend = kind == power::suspend;
+        return request;
+    }
+    request.call = PowerRequest::Call::exitWindows;
+    request.flags = exitFlagsFor(kind, platformId) | (force ? kEwxForce : 0u);
+    return request;
+}
+
+bool shutDownSystem(Services& services, int kind, bool force) {
+    if (!isPowerKind(kind)) {
+        return false;
+    }
+    const PowerRequest request = powerRequestFor(kind, force, services.platformId());
+    if (request.privilegeStep && !enableShutdownPrivilege(services)) {
+        return false;
+    }
+    if (request.call == PowerRequest::Call::setSystemPowerState) {
+        return services.setSystemPowerState(request.suspend, request.force);
+    }
+    return services.exitWindows(request.flags);
+}
+
+} // namespace tavmoor::system

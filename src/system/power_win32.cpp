@@ -1,0 +1,70 @@
+// Power requests and the shutdown privilege over Win32.
+#include "system/services_win32.h"
+
+#include "toolkit/win32/handle.h"
+#include "toolkit/win32/text.h"
+
+#include <windows.h>
+
+namespace tavmoor::system {
+namespace {
+
+void closeHandle(HANDLE handle) { CloseHandle(handle); }
+using UniqueToken = toolkit::win32::Unique<HANDLE, closeHandle>;
+
+class Win32AccessToken final : public AccessToken {
+public:
+    explicit Win32AccessToken(HANDLE token) : token_(token) {}
+
+    unsigned long adjustPrivilege(PrivilegeId privilege, unsigned long attributes) override {
+        TOKEN_PRIVILEGES privileges{};
+        privileges.PrivilegeCount = 1;
+        privileges.Privileges[0].Luid = LUID{privilege.lowPart, privilege.highPart};
+        privileges.Privileges[0].Attributes = attributes;
+        // The answer is not enough: it is TRUE also when the privilege was not
+        // assigned. The last error, read before anything else runs, tells.
+        AdjustTokenPrivileges(token_.get(), FALSE, &privileges, 0, nullptr, nullptr);
+        return GetLastError();
+    }
+
+private:
+    UniqueToken token_;
+};
+
+} // namespace
+
+unsigned long Win32Services::platformId() {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    // Only the platform id is read; it does not depend on the manifest's
+    // compatibility entries the way the version numbers do.
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)
+#endif
+    GetVersionExW(&version);
+    return version.dwPlatformId;
+}
+
+std::unique_ptr<AccessToken> Win32Services::openProcessToken(unsigned long access) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), access, &token)) {
+        return nullptr;
+    }
+    return std::make_unique<Win32AccessToken>(token);
+}
+
+PrivilegeId Win32Services::lookupPrivilegeValue(std::string_view name) {
+    LUID id{};
+    LookupPrivilegeValueW(nullptr, toolkit::win32::toWide(name).c_str(), &id);
+    return PrivilegeId{id.LowPart, id.HighPart};
+}
+
+bool Win32Services::exitWindows(unsigned flags) {
+    return ExitWindowsEx(flags, 0) != FALSE;
+}
+
+bool Win32Services::setSystemPowerState(bool suspend, bool force) {
+    return SetSystemPowerState(suspend ? TRUE : FALSE, force ? TRUE : FALSE) != FALSE;
+}
+
+} // namespace tavmoor::system

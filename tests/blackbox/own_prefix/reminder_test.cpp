@@ -1,0 +1,68 @@
+// Tavmoor.exe's reminder window on a fake wall clock started at 21:59:20
+// (run_in_own_prefix.sh), with 22:00 set: it opens at 21:59:30. Cancelling
+// ends the program with nothing asked, also past the set minute; Esc closes
+// the reminder and the program runs on. A power request would end this test
+// process too, and the script would miss its result.
+#include "../running_tavmoor.h"
+#include "reminder_window.h"
+
+#include <gtest/gtest.h>
+
+namespace tavmoor::blackbox {
+namespace {
+using namespace std::chrono_literals;
+
+class ReminderWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        folder.write(L"1.txt", "22");
+        folder.write(L"2.txt", "0");
+        started = std::chrono::steady_clock::now();
+        tavmoor.emplace(folder.path());
+        main = tavmoor->mainWindow();
+        ASSERT_NE(main, nullptr);
+        reminder = waitForReminder(main, 20s);
+        ASSERT_NE(reminder, nullptr) << "no reminder by 21:59:40";
+    }
+
+    HWND focusOf(HWND window) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+        return info.hwndFocus != nullptr ? info.hwndFocus : window;
+    }
+
+    TempFolder folder;
+    std::optional<RunningTavmoor> tavmoor;
+    HWND main = nullptr;
+    HWND reminder = nullptr;
+    std::chrono::steady_clock::time_point started;
+};
+
+TEST_F(ReminderWindow, CancelEndsTheProgramAndNothingIsAskedPastTheSetMinute) {
+    pause(1500ms);
+    PostMessageW(GetDlgItem(reminder, kCancelButton), BM_CLICK, 0, 0);
+    EXPECT_EQ(tavmoor->waitForExit(10s), std::optional<DWORD>(0));
+    // Until past 22:00:00 on the program's clock, which started at 21:59:20
+    // with the program: this process is still here, so nothing asked for
+    // power-off.
+    while (std::chrono::steady_clock::now() < started + 44s) {
+        pause(200ms);
+    }
+    SUCCEED() << "still running at 22:00:02";
+}
+
+TEST_F(ReminderWindow, EscClosesItAndTheProgramRunsOn) {
+    EXPECT_FALSE(IsWindowEnabled(main));
+    PostMessageW(focusOf(reminder), WM_KEYDOWN, VK_ESCAPE, 1);
+    pause(1500ms);
+    // Gone: no window of the program has its title any more (its handle may
+    // already serve another window).
+    EXPECT_EQ(reminderOf(main), nullptr);
+    EXPECT_TRUE(tavmoor->running());
+    EXPECT_TRUE(IsWindowEnabled(main)) << "enabled again once the reminder is gone";
+    // Ended well before 22:00, when the clock would ask for power-off.
+}
+
+} // namespace
+} // namespace tavmoor::blackbox

@@ -1,0 +1,332 @@
+// The main window's clock: the label's text, and both triggers through
+// timelines of ticks on a test clock, the nested tick inside the modal
+// reminder included.
+#include "schedule/clock_label.h"
+#include "schedule/clock_tick.h"
+#include "schedule/triggers.h"
+
+#include "fakes/fake_services.h"
+#include "fakes/fake_toolkit.h"
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavmoor::schedule {
+namespace {
+
+using system::LocalTime;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+LocalTime at(int hour, int minute, int second, int day = 12) {
+    return LocalTime{2026, 12, day, hour, minute, second};
+}
+
+std::string stamp(const LocalTime& t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return text;
+}
+
+// Every second from `first` through `last`, stamped.
+std::vector<std::string> everySecond(const LocalTime& first, const LocalTime& last) {
+    std::vector<std::string> stamps;
+    for (LocalTime t = first;; t = fakes::later(t, 1)) {
+        stamps.push_back(stamp(t));
+        if (t == last) {
+            return stamps;
+        }
+    }
+}
+
+// The label.
+
+struct LabelCase {
+    LocalTime time;
+    const char* utf8; // as it reads, for the failure message
+    std::string gbk;
+};
+
+TEST(ClockLabel, ShowsTheDateAndTheTimeUpToItsLastNonZeroPart) {
+    const std::vector<LabelCase> cases{
+        {{2014, 4, 20, 4, 23, 57}, "2014年4月20日4时23分57秒",
+         "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "4\xca\xb1" "23\xb7\xd6" "57\xc3\xeb"},
+        {{2014, 4, 20, 4, 23, 0}, "2014年4月20日4时23分", "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "4\xca\xb1" "23\xb7\xd6"},
+        {{2014, 4, 20, 4, 0, 0}, "2014年4月20日4时", "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "4\xca\xb1"},
+        {{2014, 4, 20, 0, 0, 0}, "2014年4月20日", "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5"},
+        {{2014, 4, 20, 0, 0, 7}, "2014年4月20日0时0分7秒",
+         "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "0\xca\xb1" "0\xb7\xd6" "7\xc3\xeb"},
+        {{2014, 4, 20, 0, 5, 0}, "2014年4月20日0时5分", "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "0\xca\xb1" "5\xb7\xd6"},
+        {{2027, 1, 1, 0, 0, 0}, "2027年1月1日", "2027\xc4\xea" "1\xd4\xc2" "1\xc8\xd5"},
+        {{2026, 12, 31, 23, 59, 59}, "2026年12月31日23时59分59秒",
+         "2026\xc4\xea" "12\xd4\xc2" "31\xc8\xd5" "23\xca\xb1" "59\xb7\xd6" "59\xc3\xeb"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(clockLabel(c.time), c.gbk) << c.utf8;
+    }
+}
+
+// The exact-time trigger compares texts.
+
+TEST(ExactTimeTrigger, ComparesTheFieldsTextsByteForByte) {
+    struct Case {
+        const char* hour;
+        const char* minute;
+        bool due;
+    };
+    const std::vector<Case> cases{
+        {"8", "5", true}, {"08", "5", false}, {"8", "05", false}, {"+8", "5", false}, {" 8", "5", false},
+        {"8.0", "5", false}, {"8", "5 ", false}, {"", "5", false}, {"8", "", false}, {"9", "5", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exactTimeDue(at(8, 5, 42), c.hour, c.minute), c.due) << c.hour << "/" << c.minute;
+    }
+    EXPECT_TRUE(exactTimeDue(at(0, 0, 0), "0", "0"));
+    EXPECT_FALSE(exactTimeDue(at(0, 0, 0), "00", "0"));
+}
+
+// The tick, over timelines.
+
+class Clock : public testing::Test {
+protected:
+    Clock() {
+        ui.markLoaded(main);
+        bindClock(ui, services, reminderShown);
+        // By default the user closes the reminder at once (its close box):
+        // the countdown's own request is not part of the clock.
+        ui.duringModal[&reminder] = [this] { closeReminder(); };
+    }
+
+    void setFields(const std::string& hour, const std::string& minute) {
+        ui.state(main).texts[std::string{gbk::编辑框1}] = hour;
+        ui.state(main).texts[std::string{gbk::编辑框2}] = minute;
+    }
+
+    void tickAt(const LocalTime& time) {
+        services.now = time;
+        ui.raiseTick(main, gbk::时钟1);
+    }
+
+    // One tick a second, the first at `first`, the last at `last`.
+    void tickThrough(const LocalTime& first, const LocalTime& last) {
+        for (LocalTime t = first;; t = fakes::later(t, 1)) {
+            tickAt(t);
+            if (t == last) {
+                return;
+            }
+        }
+    }
+
+    void closeReminder() {
+        reminders.push_back(stamp(services.now));
+        reminderDates.push_back(services.now.day);
+        ui.destroyWindow(reminder);
+    }
+
+    std::string label() { return ui.text(main, gbk::标签_当前时间); }
+
+    // Power-off requests, stamped with the clock's time when they were made.
+    class StampedServices : public fakes::FakeServices {
+    public:
+        bool exitWindows(unsigned flags) override {
+            requests.push_back(stamp(now) + (flags == 12 ? "" : " flags " + std::to_string(flags)));
+            return FakeServices::exitWindows(flags);
+        }
+        std::vector<std::string> requests;
+    };
+
+    const toolkit::WindowLayout& main = layouts::mainWindow();
+    const toolkit::WindowLayout& reminder = layouts::reminderWindow();
+    fakes::FakeToolkit ui;
+    StampedServices services;
+    std::optional<ReminderOccurrence> reminderShown;
+    std::vector<std::string> reminders;
+    std::vector<int> reminderDates;
+    std::vector<std::string>& requests = services.requests;
+};
+
+TEST_F(Clock, EveryTickRewritesTheLabel) {
+    tickAt(at(4, 23, 57));
+    EXPECT_EQ(label(), clockLabel(at(4, 23, 57)));
+    tickAt(at(0, 0, 0, 13));
+    EXPECT_EQ(label(), "2026\xc4\xea" "12\xd4\xc2" "13\xc8\xd5");
+}
+
+TEST_F(Clock, SetTimeReachedWhileRunning) {
+    setFields("22", "30");
+    tickThrough(at(22, 28, 0), at(22, 31, 30));
+    EXPECT_THAT(reminders, ElementsAre("22:29:30"));
+    EXPECT_THAT(requests, ElementsAreArray(everySecond(at(22, 30, 0), at(22, 30, 59))));
+}
+
+TEST_F(Clock, TheReminderOpensModalOverTheMainWindow) {
+    setFields("22", "30");
+    tickAt(at(22, 29, 30));
+    EXPECT_THAT(ui.calls, testing::Contains(fakes::call({"loadWindow", gbk::提醒关机, "parent=Tavmoor dialog"})));
+    EXPECT_EQ(reminderShown, (ReminderOccurrence{2026, 12, 12, 22, 30}));
+}
+
+TEST_F(Clock, StartedAfterTheSetMinuteBegan) {
+    setFields("22", "30");
+    tickThrough(at(22, 30, 11), at(22, 31, 30));
+    EXPECT_THAT(reminders, IsEmpty()) << "the minute before has passed";
+    EXPECT_THAT(requests, ElementsAreArray(everySecond(at(22, 30, 11), at(22, 30, 59))));
+}
+
+struct TimelineCase {
+    const char* hour;
+    const char* minute;
+    LocalTime first;
+    LocalTime last;
+    std::vector<std::string> reminders;
+    // First and last request, every second between; none when empty.
+    std::vector<std::string> requests;
+};
+
+TEST_F(Clock, BothTriggersOverTheDay) {
+    const std::vector<TimelineCase> cases{
+        // On-the-hour times get their warning in minute 59 of the hour before.
+        {"8", "0", at(7, 58, 0), at(8, 1, 30), {"07:59:30"}, {"08:00:00", "08:00:59"}},
+        {"8", "00", at(7, 58, 0), at(8, 1, 30), {"07:59:30"}, {}},
+        {"0", "0", at(23, 58, 0, 11), at(0, 1, 30, 12), {"23:59:30"}, {"00:00:00", "00:00:59"}},
+        {"23", "0", at(22, 58, 0), at(23, 1, 0), {"22:59:30"}, {"23:00:00", "23:00:59"}},
+        // Times that do not exist warn of nothing.
+        {"24", "0", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
+        {"-1", "0", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
+        {"8", "60", at(8, 58, 0), at(9, 1, 0), {}, {}},
+        // The reminder reads integers, the exact-time trigger texts.
+        {"08", "05", at(8, 3, 0), at(8, 6, 30), {"08:04:30"}, {}},
+        {"7.9", "30", at(7, 28, 0), at(7, 31, 30), {"07:29:30"}, {}},
+        {"7", "30", at(7, 28, 0), at(7, 31, 30), {"07:29:30"}, {"07:30:00", "07:30:59"}},
+        {"", "5", at(0, 3, 0), at(0, 6, 0), {"00:04:30"}, {}},
+        // A minute field with no number in it sets no time.
+        {"8", "", at(7, 58, 0), at(8, 1, 30), {}, {}},
+        {"", "", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
+        {"8", "abc", at(7, 58, 0), at(8, 1, 30), {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string{"fields "} + c.hour + " / " + c.minute);
+        setFields(c.hour, c.minute);
+        reminders.clear();
+        requests.clear();
+        reminderShown.reset();
+        tickThrough(c.first, c.last);
+        EXPECT_THAT(reminders, ElementsAreArray(c.reminders));
+        if (c.requests.empty()) {
+            EXPECT_THAT(requests, IsEmpty());
+        } else {
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.front(), c.requests.front());
+            EXPECT_EQ(requests.back(), c.requests.back());
+            EXPECT_EQ(requests.size(), 60u) << "once a second through the set minute";
+        }
+    }
+}
+
+TEST_F(Clock, TheNextDayGetsItsOwnReminder) {
+    setFields("22", "30");
+    tickThrough(at(22, 29, 0, 12), at(22, 31, 0, 12));
+    tickThrough(at(22, 29, 0, 13), at(22, 31, 0, 13));
+    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:29:30"));
+    EXPECT_THAT(reminderDates, ElementsAre(12, 13));
+    EXPECT_EQ(requests.size(), 120u);
+}
+
+TEST_F(Clock, AChangedSetTimeGetsItsOwnReminder) {
+    setFields("22", "30");
+    tickThrough(at(22, 29, 0), at(22, 29, 40)); // closed with its close box at once
+    setFields("22", "31");
+    tickThrough(at(22, 29, 41), at(22, 32, 30));
+    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:30:30"));
+    EXPECT_THAT(requests, ElementsAreArray(everySecond(at(22, 31, 0), at(22, 31, 59))));
+}
+
+TEST_F(Clock, AClosedReminderDoesNotReopenForTheSameSetTime) {
+    setFields("22", "30");
+    tickThrough(at(22, 29, 30), at(22, 29, 59));
+    EXPECT_THAT(reminders, ElementsAre("22:29:30"));
+    // Back to the same set time after a change: still the same occurrence.
+    setFields("22", "31");
+    tickAt(at(22, 29, 58));
+    setFields("22", "30");
+    tickAt(at(22, 29, 59));
+    EXPECT_THAT(reminders, ElementsAre("22:29:30"));
+}
+
+// Started at 22:29:45 with 22:30 set: the first tick opens the reminder; the
+// ticks nested in its modal wait keep the label running, keep the reminder
+// quiet and ask for power-off from 22:30:00 on.
+TEST_F(Clock, TheClockTicksOnInsideTheModalReminder) {
+    setFields("22", "30");
+    std::vector<std::string> labels;
+    ui.duringModal[&reminder] = [this, &labels] {
+        reminders.push_back(stamp(services.now));
+        for (LocalTime t = at(22, 29, 47); !(t == at(22, 30, 6)); t = fakes::later(t, 1)) {
+            tickAt(t);
+            labels.push_back(label());
+        }
+        ui.destroyWindow(reminder);
+    };
+
+    tickAt(at(22, 29, 46));
+
+    EXPECT_THAT(reminders, ElementsAre("22:29:46")) << "opened once, not again from a nested tick";
+    EXPECT_EQ(labels.front(), clockLabel(at(22, 29, 47)));
+    EXPECT_EQ(labels.back(), clockLabel(at(22, 30, 5)));
+    EXPECT_THAT(requests, ElementsAreArray(everySecond(at(22, 30, 0), at(22, 30, 5))));
+    EXPECT_TRUE(ui.isLoaded(main));
+    EXPECT_TRUE(ui.state(main).enabled) << "enabled again once the reminder is gone";
+}
+
+TEST_F(Clock, TheTickGoesOnAfterTheReminderWhileTheMainWindowExists) {
+    // Fields changed while the reminder was open match the tick's reading.
+    setFields("22", "30");
+    ui.duringModal[&reminder] = [this] {
+        setFields("22", "29");
+        ui.destroyWindow(reminder);
+    };
+    tickAt(at(22, 29, 30));
+    EXPECT_THAT(requests, ElementsAre("22:29:30"));
+}
+
+TEST_F(Clock, TheTickEndsAtOnceWhenTheReminderTookTheMainWindowWithIt) {
+    setFields("22", "30");
+    ui.duringModal[&reminder] = [this] {
+        ui.destroyWindow(main);
+        ui.destroyWindow(reminder);
+    };
+    tickAt(at(22, 29, 30));
+    EXPECT_EQ(ui.calls.back(), fakes::call({"event destroyed", gbk::提醒关机})) << "nothing after the reminder went";
+    EXPECT_THAT(requests, IsEmpty());
+    EXPECT_TRUE(ui.quitPosted);
+}
+
+// The clock is read once a tick: a test clock a second further on at every
+// read shows any second read as a different time.
+TEST_F(Clock, EachTickReadsTheClockOnce) {
+    services.secondsPerRead = 1;
+    setFields("21", "0");
+    services.now = at(21, 59, 59);
+    ui.raiseTick(main, gbk::时钟1);
+    EXPECT_EQ(services.timeReads, 1);
+    EXPECT_EQ(label(), clockLabel(at(21, 59, 59)));
+    EXPECT_THAT(requests, IsEmpty()) << "hour 21 and minute 0 never come from one reading";
+
+    setFields("22", "30");
+    services.timeReads = 0;
+    services.now = at(22, 29, 29);
+    ui.raiseTick(main, gbk::时钟1);
+    EXPECT_EQ(services.timeReads, 1);
+    EXPECT_THAT(reminders, IsEmpty()) << "second 29 is too early, whatever the clock says a moment later";
+}
+
+} // namespace
+} // namespace tavmoor::schedule

@@ -1,0 +1,190 @@
+// The power operation: its decision as one table, the privilege step and the
+// request against the services double, and the two buttons that call it.
+#include "system/power.h"
+
+#include "fakes/fake_services.h"
+#include "fakes/fake_toolkit.h"
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+#include "system/power_buttons.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavmoor::system {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+using Call = PowerRequest::Call;
+
+constexpr unsigned long kNt = 2;
+constexpr unsigned long kWindows9x = 1;
+
+struct DecisionCase {
+    int kind;
+    bool force;
+    unsigned long platform;
+    PowerRequest expected;
+};
+
+TEST(PowerDecision, ChoosesTheRequestItsFlagsAndThePrivilegeStep) {
+    const std::vector<DecisionCase> cases{
+        {1, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 12, .force = true}},
+        {1, false, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 8}},
+        {1, true, kWindows9x, {.call = Call::exitWindows, .flags = 5, .force = true}},
+        {1, false, 0, {.call = Call::exitWindows, .flags = 1}},
+        {2, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 6, .force = true}},
+        {2, false, kWindows9x, {.call = Call::exitWindows, .flags = 2}},
+        {3, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 4, .force = true}},
+        {3, false, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 0}},
+        {4, false, kNt, {.call = Call::setSystemPowerState, .privilegeStep = true, .suspend = true}},
+        {4, true, kWindows9x, {.call = Call::setSystemPowerState, .suspend = true, .force = true}},
+        {5, true, kNt, {.call = Call::setSystemPowerState, .privilegeStep = true, .suspend = false, .force = true}},
+        {0, true, kNt, {}},
+        {6, true, kNt, {}},
+        {-1, true, kNt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + (c.force ? " forced" : "") + " platform " +
+                     std::to_string(c.platform));
+        const PowerRequest got = powerRequestFor(c.kind, c.force, c.platform);
+        EXPECT_EQ(got.call, c.expected.call);
+        EXPECT_EQ(got.privilegeStep, c.expected.privilegeStep);
+        EXPECT_EQ(got, c.expected) << "flags " << got.flags << " suspend " << got.suspend << " force " << got.force;
+    }
+}
+
+class PowerOperation : public testing::Test {
+protected:
+    fakes::FakeServices services;
+};
+
+const std::vector<std::string> kPrivilegeStep{
+    "platformId",
+    "openProcessToken 0x28",
+    "lookupPrivilegeValue SeShutdownPrivilege",
+    "adjustPrivilege 19:0 attributes=2",
+    "closeToken",
+};
+
+std::vector<std::string> privilegeStepThen(const std::string& request) {
+    auto calls = kPrivilegeStep;
+    calls.push_back(request);
+    return calls;
+}
+
+TEST_F(PowerOperation, EnablesTheShutdownPrivilegeThenMakesTheRequest) {
+    const std::vector<std::pair<int, std::string>> cases{
+        {1, "exitWindows 12"},
+        {2, "exitWindows 6"},
+        {3, "exitWindows 4"},
+        {4, "setSystemPowerState suspend=1 force=1"},
+        {5, "setSystemPowerState suspend=0 force=1"},
+    };
+    for (const auto& [kind, request] : cases) {
+        SCOPED_TRACE(kind);
+        services.powerCalls.clear();
+        EXPECT_TRUE(shutDownSystem(services, kind, true));
+        EXPECT_THAT(services.powerCalls, ElementsAreArray(privilegeStepThen(request)));
+    }
+}
+
+TEST_F(PowerOperation, AnOmittedForceCountsAsFalse) {
+    shutDownSystem(services, power::powerOff);
+    shutDownSystem(services, power::suspend);
+    EXPECT_EQ(services.powerCalls[5], "exitWindows 8");
+    EXPECT_EQ(services.powerCalls.back(), "setSystemPowerState suspend=1 force=0");
+}
+
+TEST_F(PowerOperation, AKindOutOfRangeMakesNoCallAtAll) {
+    for (const int kind : {0, 6, -1, 100}) {
+        EXPECT_FALSE(shutDownSystem(services, kind, true)) << kind;
+    }
+    EXPECT_THAT(services.powerCalls, IsEmpty());
+}
+
+TEST_F(PowerOperation, AnotherPlatformTouchesNoToken) {
+    services.platform = 1;
+    EXPECT_TRUE(shutDownSystem(services, power::powerOff, true));
+    EXPECT_THAT(services.powerCalls, ElementsAre("platformId", "exitWindows 5"));
+}
+
+TEST_F(PowerOperation, AnyLastErrorAfterTheAdjustmentFailsTheStepAndNoRequestFollows) {
+    for (const unsigned long error : {1300ul, 5ul, 87ul}) {
+        SCOPED_TRACE(error);
+        services.powerCalls.clear();
+        services.adjustLastError = error;
+        EXPECT_FALSE(shutDownSystem(services, power::powerOff, true));
+        EXPECT_THAT(services.powerCalls, ElementsAreArray(kPrivilegeStep));
+    }
+}
+
+TEST_F(PowerOperation, ATokenThatCannotBeOpenedFailsTheStep) {
+    services.tokenOpens = false;
+    EXPECT_FALSE(shutDownSystem(services, power::restart, true));
+    EXPECT_THAT(services.powerCalls, ElementsAre("platformId", "openProcessToken 0x28"));
+}
+
+TEST_F(PowerOperation, ARefusedRequestIsPassedBack) {
+    services.requestsAccepted = false;
+    EXPECT_FALSE(shutDownSystem(services, power::powerOff, true));
+    EXPECT_FALSE(shutDownSystem(services, power::hibernate, true));
+}
+
+TEST_F(PowerOperation, EveryCallRunsTheWholeSequenceAgain) {
+    services.requestsAccepted = false;
+    shutDownSystem(services, power::powerOff, true);
+    services.requestsAccepted = true;
+    shutDownSystem(services, power::powerOff, true);
+    auto twice = privilegeStepThen("exitWindows 12");
+    const auto once = twice;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_THAT(services.powerCalls, ElementsAreArray(twice));
+}
+
+// The two buttons of the main window.
+
+class PowerButtons : public testing::Test {
+protected:
+    PowerButtons() {
+        ui.markLoaded(main);
+        ui.state(main).texts[std::string{gbk::编辑框1}] = "22";
+        ui.state(main).texts[std::string{gbk::编辑框2}] = "30";
+        bindPowerButtons(ui, services);
+    }
+
+    const toolkit::WindowLayout& main = layouts::mainWindow();
+    fakes::FakeToolkit ui;
+    fakes::FakeServices services;
+};
+
+TEST_F(PowerButtons, ShutDownAndRestartAskAtOnceForcedAndDoNothingElse) {
+    const std::vector<std::pair<std::string_view, std::string>> cases{
+        {gbk::按钮2, "exitWindows 12"},
+        {gbk::按钮3, "exitWindows 6"},
+    };
+    for (const auto& [button, request] : cases) {
+        services.powerCalls.clear();
+        ui.calls.clear();
+        ui.raiseClicked(main, button);
+        EXPECT_THAT(services.powerCalls, ElementsAreArray(privilegeStepThen(request)));
+        EXPECT_THAT(ui.calls, ElementsAre(fakes::call({"event clicked", button})))
+            << "no confirmation, no message, no change to any control";
+        EXPECT_THAT(services.files, IsEmpty()) << "the fields are not saved first";
+    }
+}
+
+TEST_F(PowerButtons, ARefusedRequestShowsNothing) {
+    services.adjustLastError = 1300;
+    ui.raiseClicked(main, gbk::按钮2);
+    EXPECT_THAT(ui.messageBoxes, IsEmpty());
+    EXPECT_EQ(services.powerCalls.back(), "closeToken");
+}
+
+} // namespace
+} // namespace tavmoor::system

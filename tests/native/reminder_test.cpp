@@ -1,0 +1,249 @@
+// The reminder window's countdown, its two buttons and its closing, against
+// the toolkit double: alone, and opened by the main window's clock.
+#include "schedule/reminder_countdown.h"
+
+#include "fakes/fake_services.h"
+#include "fakes/fake_toolkit.h"
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+#include "shell/program.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavmoor::schedule {
+namespace {
+
+using fakes::call;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(Countdown, TheCountShowsTwoDigitsBelowTen) {
+    const std::vector<std::pair<int, std::string>> cases{
+        {28, "28"}, {10, "10"}, {9, "09"}, {1, "01"}, {0, "00"}, {-1, "0-1"}, {100, "100"},
+    };
+    for (const auto& [count, shown] : cases) {
+        EXPECT_EQ(countdownText(count), shown) << count;
+    }
+}
+
+TEST(Countdown, StartsFromTheCaptionTruncatedTowardZero) {
+    const std::vector<std::pair<std::string, int>> cases{
+        {"28", 28}, {"5", 5}, {"3.9", 3}, {"-3.9", -3}, {"\xa3\xb2\xa3\xb8", 28}, // full-width ２８
+        {"", 0}, {"abc", 0}, {"1e300", INT_MAX}, {"-1e300", INT_MIN}, {"1e999", INT_MAX},
+    };
+    for (const auto& [caption, start] : cases) {
+        EXPECT_EQ(countdownStart(caption), start) << caption;
+    }
+}
+
+// The reminder window on its own, loaded as the clock loads it.
+class Reminder : public testing::Test {
+protected:
+    Reminder() {
+        ui.markLoaded(main);
+        bindReminder(ui, services, countdownRemaining);
+    }
+
+    bool open() const { return ui.isLoaded(reminder); }
+    std::string caption() { return ui.text(reminder, gbk::提醒关机); }
+    int requests() const {
+        int count = 0;
+        for (const auto& line : services.powerCalls) {
+            count += line == "exitWindows 12" ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Loads the reminder modally; `during` runs in its nested loop.
+    void openReminder(std::function<void()> during) {
+        ui.duringModal[&reminder] = std::move(during);
+        ui.loadWindow(reminder, &main, true);
+    }
+
+    const toolkit::WindowLayout& main = layouts::mainWindow();
+    const toolkit::WindowLayout& reminder = layouts::reminderWindow();
+    fakes::FakeToolkit ui;
+    fakes::FakeServices services;
+    int countdownRemaining = 0;
+};
+
+TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
+    std::vector<std::string> captions;
+    std::vector<int> requestsAfter;
+    openReminder([&] {
+        EXPECT_EQ(countdownRemaining, 28);
+        EXPECT_EQ(ui.state(reminder).timerPeriods[std::string{gbk::时钟1}], 1000);
+        EXPECT_EQ(caption(), "28");
+        while (open() && captions.size() < 40) {
+            ui.raiseTick(reminder, gbk::时钟1);
+            captions.push_back(open() ? caption() : "(gone)");
+            requestsAfter.push_back(requests());
+        }
+    });
+    ASSERT_EQ(captions.size(), 29u);
+    EXPECT_EQ(captions[0], "28");
+    EXPECT_EQ(captions[1], "27");
+    EXPECT_EQ(captions[18], "10");
+    EXPECT_EQ(captions[19], "09");
+    EXPECT_EQ(captions[27], "01");
+    EXPECT_EQ(captions[28], "(gone)") << "the 29th tick closes the window";
+    EXPECT_EQ(requestsAfter[27], 0);
+    EXPECT_EQ(requestsAfter[28], 1);
+    const auto& calls = ui.calls;
+    const auto last = std::find(calls.begin(), calls.end(), call({"setText", gbk::提醒关机, "00"}));
+    ASSERT_NE(last, calls.end()) << "00 is shown at the end";
+    EXPECT_EQ(*(last + 1), call({"setTimerPeriod", gbk::时钟1, "0"}));
+    EXPECT_EQ(*(last + 2), call({"destroyWindow", gbk::提醒关机}));
+    EXPECT_TRUE(ui.state(main).enabled) << "the main window is enabled again";
+}
+
+TEST_F(Reminder, PowerOffNowAsksAtOnceAndTheCountdownGoesOn) {
+    openReminder([&] {
+        for (int i = 0; i < 5; ++i) {
+            ui.raiseTick(reminder, gbk::时钟1);
+        }
+        ui.raiseClicked(reminder, gbk::按钮1);
+        EXPECT_EQ(requests(), 1);
+        ui.raiseClicked(reminder, gbk::按钮1);
+        EXPECT_EQ(requests(), 2);
+        EXPECT_TRUE(open());
+        EXPECT_EQ(countdownRemaining, 23) << "the count is untouched";
+        while (open()) {
+            ui.raiseTick(reminder, gbk::时钟1);
+        }
+    });
+    EXPECT_EQ(requests(), 3) << "two clicks and the end of the countdown";
+}
+
+TEST_F(Reminder, ARefusedRequestAtTheEndStillClosesTheWindow) {
+    services.adjustLastError = 1300;
+    openReminder([&] {
+        for (int i = 0; i < 29; ++i) {
+            ui.raiseTick(reminder, gbk::时钟1);
+        }
+    });
+    EXPECT_FALSE(open());
+    EXPECT_EQ(services.powerCalls.back(), "closeToken") << "asked, and refused";
+    EXPECT_THAT(ui.messageBoxes, IsEmpty());
+}
+
+TEST_F(Reminder, ACaptionChangedInTheLayoutStartsTheCountFromItsTruncatedValue) {
+    for (const auto& [caption, ticks] : std::vector<std::pair<std::string, int>>{{"5", 6}, {"3.9", 4}, {"0", 1}}) {
+        SCOPED_TRACE(caption);
+        ui.state(reminder).texts[std::string{gbk::提醒关机}] = caption;
+        reminderCreated(ui, countdownRemaining);
+        int count = 0;
+        while (open() && count < 40) {
+            ui.raiseTick(reminder, gbk::时钟1);
+            ++count;
+        }
+        EXPECT_EQ(count, ticks);
+    }
+}
+
+TEST_F(Reminder, ClosedWithoutAButtonTheCountdownStopsAndNothingIsAsked) {
+    openReminder([&] {
+        for (int i = 0; i < 10; ++i) {
+            ui.raiseTick(reminder, gbk::时钟1);
+        }
+        // Esc and the close box: WM_CLOSE, no close-query handler, destroyed.
+        EXPECT_TRUE(ui.raiseCloseQuery(reminder));
+        ui.destroyWindow(reminder);
+    });
+    EXPECT_FALSE(open());
+    EXPECT_EQ(requests(), 0);
+    EXPECT_TRUE(ui.state(main).enabled);
+}
+
+// The whole program: the main window's clock opens the reminder.
+class ReminderInTheProgram : public testing::Test {
+protected:
+    ReminderInTheProgram() {
+        shell::bindProgram(ui, services, state);
+        services.files["1.txt"] = "22";
+        services.files["2.txt"] = "30";
+        ui.loadWindow(main, nullptr, false);
+    }
+
+    void tickMainAt(const system::LocalTime& time) {
+        services.now = time;
+        ui.raiseTick(main, gbk::时钟1);
+    }
+
+    int requests() const {
+        int count = 0;
+        for (const auto& line : services.powerCalls) {
+            count += line == "exitWindows 12" ? 1 : 0;
+        }
+        return count;
+    }
+
+    const toolkit::WindowLayout& main = layouts::mainWindow();
+    const toolkit::WindowLayout& reminder = layouts::reminderWindow();
+    fakes::FakeToolkit ui;
+    fakes::FakeServices services;
+    shell::ProgramState state;
+};
+
+TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn) {
+    enum class Shown { hidden, shown, minimised };
+    for (const Shown before : {Shown::hidden, Shown::shown, Shown::minimised}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        if (!ui.isLoaded(main)) {
+            ui.quitPosted = false;
+            state.reminderShown.reset();
+            ui.loadWindow(main, nullptr, false);
+        }
+        ui.setVisible(main, before != Shown::hidden);
+        if (before == Shown::minimised) {
+            ui.state(main).positionState = toolkit::position::minimised;
+        }
+        ui.duringModal[&reminder] = [&] {
+            ui.raiseTick(reminder, gbk::时钟1);
+            ui.calls.clear();
+            ui.raiseClicked(reminder, gbk::按钮2);
+        };
+        tickMainAt({2026, 12, 12, 22, 29, 30});
+
+        std::vector<std::string> steps;
+        for (const auto& line : ui.calls) {
+            if (line.rfind("loadWindow", 0) == 0 || line.rfind("destroyWindow", 0) == 0) {
+                steps.push_back(line);
+            }
+        }
+        EXPECT_THAT(steps, ElementsAre("loadWindow Tavmoor", "destroyWindow Tavmoor",
+                                       call({"destroyWindow", gbk::提醒关机})));
+        EXPECT_EQ(ui.calls.back(), call({"event destroyed", gbk::提醒关机}))
+            << "the suspended tick touches nothing once the main window is gone";
+        EXPECT_FALSE(ui.isLoaded(main));
+        EXPECT_FALSE(ui.isLoaded(reminder));
+        EXPECT_TRUE(ui.quitPosted) << "no window left: the program ends";
+        EXPECT_EQ(requests(), 0);
+    }
+}
+
+TEST_F(ReminderInTheProgram, ClosedReminderLeavesTheSetMinuteToTheClock) {
+    ui.duringModal[&reminder] = [&] {
+        for (int second = 31; second < 40; ++second) {
+            ui.raiseTick(reminder, gbk::时钟1);
+            tickMainAt({2026, 12, 12, 22, 29, second}); // the main clock ticks on, nested
+        }
+        ui.destroyWindow(reminder);
+    };
+    tickMainAt({2026, 12, 12, 22, 29, 30});
+    EXPECT_EQ(requests(), 0);
+    EXPECT_TRUE(ui.state(main).enabled);
+
+    tickMainAt({2026, 12, 12, 22, 30, 0});
+    EXPECT_EQ(requests(), 1) << "the exact-time trigger still acts";
+}
+
+} // namespace
+} // namespace tavmoor::schedule
