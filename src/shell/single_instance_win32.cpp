@@ -6,16 +6,14 @@
 
 #include <windows.h>
 
-#include <chrono>
-#include <thread>
 
 namespace tavmoor::shell {
 namespace {
 
 using toolkit::win32::UniqueHandle;
 
-constexpr std::chrono::milliseconds kStartingCopyWait{10000};
-constexpr std::chrono::milliseconds kPollInterval{100};
+constexpr ULONGLONG kStartingCopyWaitMs = 10000;
+constexpr DWORD kPollIntervalMs = 100;
 
 std::wstring finalPath(HANDLE file) {
     std::wstring path(MAX_PATH, L'\0');
@@ -122,7 +120,7 @@ InstanceGuard::InstanceGuard(const std::wstring& canonical) {
 }
 
 void showRunningCopy(const std::wstring& canonical) {
-    const auto until = std::chrono::steady_clock::now() + kStartingCopyWait;
+    const ULONGLONG until = GetTickCount64() + kStartingCopyWaitMs;
     for (;;) {
         CopySearch search{canonical};
         EnumWindows(findCopy, reinterpret_cast<LPARAM>(&search));
@@ -133,10 +131,10 @@ void showRunningCopy(const std::wstring& canonical) {
             PostMessageW(search.found, toolkit::kTrayCallbackMessage, toolkit::kTrayIconId, WM_LBUTTONUP);
             return;
         }
-        if (std::chrono::steady_clock::now() >= until) {
+        if (GetTickCount64() >= until) {
             return;
         }
-        std::this_thread::sleep_for(kPollInterval);
+        Sleep(kPollIntervalMs);
     }
 }
 
