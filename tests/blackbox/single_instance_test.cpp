@@ -68,6 +68,21 @@ TEST(SingleInstance, TheGuardEndsWithTheCopyThatHeldItHoweverItEnded) {
     EXPECT_TRUE(next.running());
 }
 
+TEST(SingleInstance, AfterQuitFromTheTrayMenuTheNextStartRuns) {
+    TempFolder folder(L"tavmoor quit");
+    RunningTavmoor first(folder.path());
+    const HWND main = first.mainWindow();
+    ASSERT_NE(main, nullptr);
+    constexpr WPARAM kQuitCommand = 20005; // "退出", as the tray menu sends it
+    PostMessageW(main, WM_COMMAND, kQuitCommand, 0);
+    ASSERT_EQ(first.waitForExit(10s), std::optional<DWORD>(0));
+
+    RunningTavmoor next(RunningTavmoor::Existing{folder.path() / L"Tavmoor.exe"});
+    EXPECT_NE(next.mainWindow(), nullptr) << "the next start runs normally";
+    pause(500ms);
+    EXPECT_TRUE(next.running());
+}
+
 TEST(SingleInstance, TwoStartsAtTheSameMomentGiveOneRunningCopy) {
     TempFolder folder(L"tavmoor race");
     RunningTavmoor first(folder.path());
