@@ -81,6 +81,16 @@ tavmoor_wine_prefix() {
   timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# Puts the current prefix at the display scale $1 (96 is 100 %). The scale is
+# read when the prefix's wineserver starts, so the server is started again.
+tavmoor_display_scale() {
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  timeout 30 wineserver -k || true
+  timeout 30 wineserver -w || true
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
 # Installs what is missing, then builds the given targets of the Windows tree.
 tavmoor_build_windows() {
   tavmoor_install_deps

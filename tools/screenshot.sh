@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Retakes docs/screenshot.png: both windows of Tavmoor under Wine, on a
-# private X server, with a Chinese font.
+# Retakes the README's screenshots: both windows of Tavmoor under Wine, on a
+# private X server, with a Chinese font; docs/screenshot.png at 100 % and
+# docs/screenshot-150.png at 150 % display scale.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$TAVMOOR_ROOT"
@@ -11,17 +12,30 @@ work=$(mktemp -d)
 trap 'tavmoor_cleanup; rm -rf "$work"' EXIT
 tavmoor_locale
 tavmoor_start_xvfb
-tavmoor_wine_prefix "$work/wineprefix"
-
-cp build/windows/tools/tavmoor_showcase.exe "$work/"
-printf '22' > "$work/1.txt"
-printf '30' > "$work/2.txt"
-(cd "$work" && wine tavmoor_showcase.exe </dev/null >/dev/null 2>&1) &
-TAVMOOR_PIDS+=($!)
-sleep 6
-
 mkdir -p docs
-import -display "$DISPLAY" -window root "$work/full.png"
-# The virtual desktop sits at the top left of the screen; keep the windows.
-convert "$work/full.png" -crop 410x196+320+272 +repage docs/screenshot.png
-tavmoor_log "wrote docs/screenshot.png"
+
+# $1: DPI, $2: output. The showcase places both windows at the scale, so the
+# crop scales with it too: 410 x 196 at (220, 172) at 100 %.
+shoot() {
+  local dpi=$1 out=$2 run="$work/$1"
+  mkdir -p "$run"
+  tavmoor_wine_prefix "$run/wineprefix"
+  tavmoor_display_scale "$dpi"
+  cp build/windows/tools/tavmoor_showcase.exe "$run/"
+  printf '22' > "$run/1.txt"
+  printf '30' > "$run/2.txt"
+  (cd "$run" && wine tavmoor_showcase.exe </dev/null >/dev/null 2>&1) &
+  local pid=$!
+  sleep 6
+  import -display "$DISPLAY" -window root "$run/full.png"
+  local crop
+  crop=$(awk -v d="$dpi" 'function r(x) { return int(x * d / 96 + 0.5) } BEGIN { printf "%dx%d+%d+%d", r(410), r(196), r(220), r(172) }')
+  # The virtual desktop sits at the top left of the screen; keep the windows.
+  convert "$run/full.png" -crop "$crop" +repage "$out"
+  timeout 20 wineserver -k >/dev/null 2>&1 || true
+  wait "$pid" 2>/dev/null || true
+  tavmoor_log "wrote $out"
+}
+
+shoot 96 docs/screenshot.png
+shoot 144 docs/screenshot-150.png

@@ -4,6 +4,8 @@
 // loaded beside it without its countdown.
 #include "layouts/layouts.h"
 #include "shell/application_win32.h"
+#include "toolkit/dpi_scale.h"
+#include "toolkit/win32/dpi.h"
 
 #include <windows.h>
 
@@ -16,8 +18,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     ui.setVisible(layouts::mainWindow(), true);
     const HWND main = ui.windowHandle(layouts::mainWindow());
-    SetWindowPos(main, nullptr, 330, 280, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetWindowPos(ui.windowHandle(layouts::reminderWindow()), nullptr, 545, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // Places for 100 %, scaled like everything else (tools/screenshot.sh crops to them).
+    const int dpi = toolkit::win32::dpiOfWindow(main);
+    const auto at = [dpi](int length) { return toolkit::scaled(length, dpi); };
+    SetWindowPos(main, nullptr, at(230), at(180), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(ui.windowHandle(layouts::reminderWindow()), nullptr, at(445), at(200), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
     SetForegroundWindow(main);
     return ui.run();
 }

@@ -1,7 +1,10 @@
-// Program entry: the toolkit records where the executable is, the main
-// window is loaded hidden, and the message loop runs until the last window
-// is gone.
+// Program entry: a second start of a running executable hands over to the
+// running copy; otherwise the toolkit records where the executable is, the
+// main window is loaded hidden, and the message loop runs until the last
+// window is gone.
 #include "shell/application_win32.h"
+#include "shell/single_instance_win32.h"
+#include "toolkit/win32/module_path.h"
 
 #include <windows.h>
 
@@ -15,6 +18,12 @@ constexpr int kStartUpFailed = -1;
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    const std::wstring executable = tavmoor::shell::canonicalPath(tavmoor::toolkit::win32::modulePath());
+    const tavmoor::shell::InstanceGuard guard(executable);
+    if (!guard.held()) {
+        tavmoor::shell::showRunningCopy(executable);
+        return 0;
+    }
     tavmoor::shell::Application application(instance);
     if (!application.start()) {
         application.ui().messageBox(kStartUpError, tavmoor::toolkit::box::iconError);

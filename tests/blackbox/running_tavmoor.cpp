@@ -50,6 +50,12 @@ std::optional<std::string> TempFolder::read(const std::wstring& name) const {
 RunningTavmoor::RunningTavmoor(const fs::path& folder) {
     const fs::path exe = folder / L"Tavmoor.exe";
     fs::copy_file(builtExecutable(), exe, fs::copy_options::overwrite_existing);
+    start(exe);
+}
+
+RunningTavmoor::RunningTavmoor(const Existing& existing) { start(existing.exe); }
+
+void RunningTavmoor::start(const fs::path& exe) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     std::wstring commandLine = L"\"" + exe.wstring() + L"\"";

@@ -35,6 +35,11 @@ class RunningTavmoor {
 public:
     // Copies the executable into `folder` and starts it there.
     explicit RunningTavmoor(const std::filesystem::path& folder);
+    // Starts the executable at `exe` as it is: a second start of a copy.
+    struct Existing {
+        std::filesystem::path exe;
+    };
+    explicit RunningTavmoor(const Existing& existing);
     RunningTavmoor(const RunningTavmoor&) = delete;
     RunningTavmoor& operator=(const RunningTavmoor&) = delete;
     // Ends the process if it still runs.
@@ -59,6 +64,8 @@ public:
     std::optional<DWORD> waitForExit(std::chrono::milliseconds timeout);
 
 private:
+    void start(const std::filesystem::path& exe);
+
     PROCESS_INFORMATION process_{};
     DWORD threadId_ = 0;
     HWND main_ = nullptr;

@@ -42,12 +42,15 @@ inline void freeGdiObject(HGDIOBJ object) { DeleteObject(object); }
 inline void freeIcon(HICON icon) { DestroyIcon(icon); }
 inline void freeMenu(HMENU menu) { DestroyMenu(menu); }
 inline void freeWindow(HWND window) { DestroyWindow(window); }
+inline void closeHandle(HANDLE handle) { CloseHandle(handle); }
 
 using UniqueFont = Unique<HFONT, freeGdiObject>;
 using UniqueBrush = Unique<HBRUSH, freeGdiObject>;
 using UniqueIcon = Unique<HICON, freeIcon>;
 using UniqueMenu = Unique<HMENU, freeMenu>;
 using UniqueWindow = Unique<HWND, freeWindow>;
+// Kernel objects whose failure value is null (not files: CreateFileW fails with INVALID_HANDLE_VALUE).
+using UniqueHandle = Unique<HANDLE, closeHandle>;
 
 // Selects a GDI object into a device context for a scope, then restores the previous one.
 class SelectGuard {

@@ -25,9 +25,12 @@ void fill(HDC dc, RECT area, COLORREF colour) {
     FillRect(dc, &area, brush.get());
 }
 
-void frame(HDC dc, RECT area, COLORREF colour) {
+void frame(HDC dc, RECT area, COLORREF colour, int width) {
     const UniqueBrush brush(CreateSolidBrush(colour));
-    FrameRect(dc, &area, brush.get());
+    for (int ring = 0; ring < width; ++ring) {
+        const RECT line = inset(area, ring);
+        FrameRect(dc, &line, brush.get());
+    }
 }
 
 RECT inset(RECT area, int by) {

@@ -73,7 +73,8 @@ private:
 // ------------------------------------------------------ areas and colours --
 
 void fill(HDC dc, RECT area, COLORREF colour);
-void frame(HDC dc, RECT area, COLORREF colour);
+// `width` rings of one pixel, the outermost on the edge of the area.
+void frame(HDC dc, RECT area, COLORREF colour, int width = 1);
 RECT inset(RECT area, int by);
 RECT clientRect(HWND window);
 

@@ -1,5 +1,6 @@
 #include "toolkit/win32/skin_painting.h"
 
+#include "toolkit/win32/dpi.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/skin_drawing.h"
 #include "toolkit/win32/text.h"
@@ -16,20 +17,22 @@ using UniquePen = Unique<HPEN, freeGdiObject>;
 constexpr int kMarkBoxSize = 13;
 constexpr int kMarkGap = 4;
 
-void drawCheckMark(HDC dc, RECT box, COLORREF colour) {
-    const UniquePen pen(CreatePen(PS_SOLID, 1, colour));
+// The width of a frame line of this control at its monitor's scale.
+int lineOf(HWND control) { return lineWidth(dpiOfWindow(control)); }
+
+void drawCheckMark(HDC dc, RECT box, COLORREF colour, int dpi) {
+    const UniquePen pen(CreatePen(PS_SOLID, lineWidth(dpi), colour));
     const SelectGuard selected(dc, pen.get());
-    // Three one-pixel strokes stacked make the classic 7 x 7 tick.
+    const auto at = [&](int x, int y) { return POINT{box.left + scaled(x, dpi), box.top + scaled(y, dpi)}; };
+    // Three strokes stacked make the classic 7 x 7 tick (at 100 %).
     for (int dy = 0; dy < 3; ++dy) {
-        const std::array<POINT, 3> tick{{{box.left + 3, box.top + 5 + dy},
-                                         {box.left + 5, box.top + 7 + dy},
-                                         {box.left + 10, box.top + 2 + dy}}};
+        const std::array<POINT, 3> tick{{at(3, 5 + dy), at(5, 7 + dy), at(10, 2 + dy)}};
         Polyline(dc, tick.data(), static_cast<int>(tick.size()));
     }
 }
 
-void drawEllipse(HDC dc, RECT area, COLORREF outline, COLORREF inside) {
-    const UniquePen pen(CreatePen(PS_SOLID, 1, outline));
+void drawEllipse(HDC dc, RECT area, COLORREF outline, COLORREF inside, int line) {
+    const UniquePen pen(CreatePen(PS_SOLID, line, outline));
     const UniqueBrush brush(CreateSolidBrush(inside));
     const SelectGuard penSelected(dc, pen.get());
     const SelectGuard brushSelected(dc, brush.get());
@@ -40,47 +43,51 @@ struct MarkState {
     LRESULT check = BST_UNCHECKED;
     bool pressed = false;
     bool enabled = true;
+    int dpi = kLayoutDpi;
 };
 
 void drawMarkBox(HDC dc, RECT box, ButtonLook look, const MarkState& state, const Scheme& scheme) {
     const COLORREF outline = state.pressed ? darker(scheme.frame) : scheme.frame;
     const COLORREF inside = GetSysColor(state.enabled && !state.pressed ? COLOR_WINDOW : COLOR_BTNFACE);
     const COLORREF mark = GetSysColor(state.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    const int line = lineWidth(state.dpi);
     if (look == ButtonLook::radio) {
-        drawEllipse(dc, box, outline, inside);
+        drawEllipse(dc, box, outline, inside, line);
         if (state.check == BST_CHECKED) {
-            drawEllipse(dc, RECT{box.left + 4, box.top + 4, box.left + 9, box.top + 9}, mark, mark);
+            drawEllipse(dc, inset(box, scaled(4, state.dpi)), mark, mark, line);
         }
         return;
     }
     fill(dc, box, inside);
-    frame(dc, box, outline);
+    frame(dc, box, outline, line);
     if (state.check == BST_CHECKED) {
-        drawCheckMark(dc, box, mark);
+        drawCheckMark(dc, box, mark, state.dpi);
     } else if (state.check == BST_INDETERMINATE) {
-        fill(dc, inset(box, 3), GetSysColor(COLOR_GRAYTEXT));
+        fill(dc, inset(box, scaled(3, state.dpi)), GetSysColor(COLOR_GRAYTEXT));
     }
 }
 
-// The 13 x 13 box at the left, vertically centred (at the right with BS_LEFTTEXT).
-RECT markBoxIn(RECT area, bool atRight) {
-    const LONG left = atRight ? area.right - kMarkBoxSize : area.left;
-    const LONG top = area.top + (area.bottom - area.top - kMarkBoxSize) / 2;
-    return RECT{left, top, left + kMarkBoxSize, top + kMarkBoxSize};
+// The 13 x 13 box (at 100 %) at the left, vertically centred (at the right with BS_LEFTTEXT).
+RECT markBoxIn(RECT area, bool atRight, int dpi) {
+    const int size = scaled(kMarkBoxSize, dpi);
+    const LONG left = atRight ? area.right - size : area.left;
+    const LONG top = area.top + (area.bottom - area.top - size) / 2;
+    return RECT{left, top, left + size, top + size};
 }
 
-RECT textAreaBeside(RECT area, RECT box, bool boxAtRight) {
+RECT textAreaBeside(RECT area, RECT box, bool boxAtRight, int dpi) {
+    const int gap = scaled(kMarkGap, dpi);
     if (boxAtRight) {
-        area.right = box.left - kMarkGap;
+        area.right = box.left - gap;
     } else {
-        area.left = box.right + kMarkGap;
+        area.left = box.right + gap;
     }
     return area;
 }
 
 // The frame runs through the middle of the caption. The band where the
 // standard 2-pixel etched frame lay is cleared first, so none of it shows.
-void drawGroupFrame(HDC dc, RECT area, int captionHeight, HBRUSH background, const Scheme& scheme) {
+void drawGroupFrame(HDC dc, RECT area, int captionHeight, HBRUSH background, const Scheme& scheme, int line) {
     RECT border = area;
     border.top += captionHeight / 2;
     RECT band = border;
@@ -89,7 +96,7 @@ void drawGroupFrame(HDC dc, RECT area, int captionHeight, HBRUSH background, con
         const RECT line = inset(band, ring);
         FrameRect(dc, &line, background);
     }
-    frame(dc, border, scheme.frame);
+    frame(dc, border, scheme.frame, line);
 }
 
 // The caption 8 pixels in (or centred, or right-aligned, as the style says),
@@ -171,7 +178,7 @@ void paintPushButton(HWND button, HDC dc, const Scheme& scheme, bool hot) {
     const bool enabled = IsWindowEnabled(button) != FALSE;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     fill(dc, area, hot && enabled && !pressed ? lighter(face) : face);
-    frame(dc, area, pressed ? darker(scheme.frame) : scheme.frame);
+    frame(dc, area, pressed ? darker(scheme.frame) : scheme.frame, lineOf(button));
 
     const FontScope font(dc, button);
     SetBkMode(dc, TRANSPARENT);
@@ -193,14 +200,15 @@ void paintCheckBox(HWND button, HDC dc, ButtonLook look, const Scheme& scheme) {
     const LRESULT state = SendMessageW(button, BM_GETSTATE, 0, 0);
     const bool enabled = IsWindowEnabled(button) != FALSE;
     const bool boxAtRight = (styleOf(button) & BS_LEFTTEXT) != 0;
-    const RECT box = markBoxIn(area, boxAtRight);
-    drawMarkBox(dc, box, look, {state & (BST_CHECKED | BST_INDETERMINATE), (state & BST_PUSHED) != 0, enabled},
-                scheme);
+    const int dpi = dpiOfWindow(button);
+    const RECT box = markBoxIn(area, boxAtRight, dpi);
+    drawMarkBox(dc, box, look,
+                {state & (BST_CHECKED | BST_INDETERMINATE), (state & BST_PUSHED) != 0, enabled, dpi}, scheme);
 
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, enabled ? parentTextColour : GetSysColor(COLOR_GRAYTEXT));
     const std::wstring text = windowText(button);
-    RECT written = drawLabel(dc, text, textAreaBeside(area, box, boxAtRight),
+    RECT written = drawLabel(dc, text, textAreaBeside(area, box, boxAtRight, dpi),
                              labelStyleOf(button, {Place::start, Place::centre}));
     if (!text.empty()) {
         InflateRect(&written, 1, 1);
@@ -220,7 +228,7 @@ void paintGroupBox(HWND group, HDC dc, const Scheme& scheme) {
     }
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    drawGroupFrame(dc, area, metrics.tmHeight, background, scheme);
+    drawGroupFrame(dc, area, metrics.tmHeight, background, scheme, lineOf(group));
     drawGroupCaption(group, dc, area, metrics.tmHeight, background);
 }
 
@@ -241,9 +249,10 @@ void paintEditEdge(HWND edit, const Scheme& scheme) {
     const bool enabled = IsWindowEnabled(edit) != FALSE;
     const bool editable = enabled && (style & ES_READONLY) == 0;
     const HBRUSH background = askParentForColours(edit, dc.get(), editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
-    frame(dc.get(), outer, enabled ? scheme.frame : GetSysColor(COLOR_BTNSHADOW));
-    const int edge = GetSystemMetrics(SM_CXEDGE);
-    for (int ring = 1; ring < edge; ++ring) {
+    const int line = lineOf(edit);
+    frame(dc.get(), outer, enabled ? scheme.frame : GetSysColor(COLOR_BTNSHADOW), line);
+    const int edge = systemMetric(SM_CXEDGE, dpiOfWindow(edit));
+    for (int ring = line; ring < edge; ++ring) {
         const RECT line = inset(outer, ring);
         FrameRect(dc.get(), &line, background);
     }
@@ -255,12 +264,12 @@ bool hasClientEdge(HWND window) {
 
 void frameClientArea(HWND control, HDC lent, const Scheme& scheme) {
     if (lent) {
-        frame(lent, clientRect(control), scheme.frame);
+        frame(lent, clientRect(control), scheme.frame, lineOf(control));
         return;
     }
     const WindowDc dc(control, WindowDc::Area::client);
     if (dc.get()) {
-        frame(dc.get(), clientRect(control), scheme.frame);
+        frame(dc.get(), clientRect(control), scheme.frame, lineOf(control));
     }
 }
 

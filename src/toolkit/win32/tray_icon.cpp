@@ -1,6 +1,7 @@
 #include "toolkit/win32/tray_icon.h"
 
 #include "toolkit/tray.h"
+#include "toolkit/win32/dpi.h"
 #include "toolkit/win32/icons.h"
 #include "toolkit/win32/text.h"
 
@@ -75,8 +76,17 @@ bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
     return false;
 }
 
+// At 100 % the notification area shows the 16-pixel image that the tray's
+// choice rule gives. At a larger scale it asks for a larger icon: the image
+// nearest to that size is taken (scaled down from the next larger one), so
+// the icon stays crisp instead of being stretched from 16 pixels.
 IconHandle WindowTray::makeIcon(Bytes icoFile) {
-    return reinterpret_cast<IconHandle>(trayIconFromIcoFile(icoFile).release());
+    const int size = systemMetric(SM_CXSMICON, dpiOfWindow(window_));
+    UniqueIcon icon = size == kTrayWidths[0] ? UniqueIcon{} : iconFromIcoFile(icoFile, size);
+    if (!icon) {
+        icon = trayIconFromIcoFile(icoFile);
+    }
+    return reinterpret_cast<IconHandle>(icon.release());
 }
 
 void WindowTray::destroyIcon(IconHandle icon) { DestroyIcon(asIcon(icon)); }

@@ -1,6 +1,7 @@
 #include "toolkit/win32/win32_toolkit.h"
 
 #include "toolkit/win32/control_skin.h"
+#include "toolkit/win32/module_path.h"
 #include "toolkit/win32/text.h"
 #include "toolkit/win32/window_classes.h"
 
@@ -12,22 +13,6 @@ namespace tavmoor::toolkit::win32 {
 namespace {
 
 constexpr std::string_view kDefaultTitle = "\xd0\xc5\xcf\xa2\xa3\xba"; // 信息：
-
-// The executable's full path, however long.
-std::wstring modulePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 // "C:" alone names the drive's current directory, not its root.
 std::wstring asCurrentDirectory(std::wstring directory) {

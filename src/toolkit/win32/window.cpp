@@ -1,6 +1,7 @@
 #include "toolkit/win32/window.h"
 
 #include "toolkit/geometry.h"
+#include "toolkit/win32/dpi.h"
 #include "toolkit/win32/icons.h"
 #include "toolkit/win32/menus.h"
 #include "toolkit/win32/text.h"
@@ -46,7 +47,8 @@ bool Window::create(HWND owner) {
         return false;
     }
     menuBar.release(); // the window destroys its menu bar itself
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    dpi_ = dpiOfWindow(hwnd_);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(Font::defaultGui)), FALSE);
     ensureExactSize();
     applyIcons();
     createControls();
@@ -70,19 +72,42 @@ void Window::finishLoading() {
     }
 }
 
-// The system may have adjusted the size at creation; the layout's outer size holds.
+// The layout's outer size holds exactly at 96 DPI, even where the system
+// adjusted it at creation. At another scale the client area scales inside the
+// frame and caption that the system draws at that scale. Centred either way.
 void Window::ensureExactSize() {
+    const bool hasMenu = GetMenu(hwnd_) != nullptr;
+    const Size outer = outerSizeAt({layout_.width, layout_.height}, frameSize(kWindowStyle, 0, hasMenu, kLayoutDpi),
+                                   frameSize(kWindowStyle, 0, hasMenu, dpi_), dpi_);
     RECT r{};
     GetWindowRect(hwnd_, &r);
-    if (r.right - r.left != layout_.width || r.bottom - r.top != layout_.height) {
-        SetWindowPos(hwnd_, nullptr, 0, 0, layout_.width, layout_.height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (r.right - r.left != outer.width || r.bottom - r.top != outer.height) {
+        const Point at = centredPlace(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), outer.width,
+                                      outer.height);
+        SetWindowPos(hwnd_, nullptr, at.x, at.y, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
+// Moved to a monitor of another scale: the system suggests the new outer
+// rectangle; the controls, their fonts and the icons follow.
+void Window::onDpiChanged(WPARAM wParam, const RECT& suggested) {
+    dpi_ = HIWORD(wParam);
+    // The controls keep the old fonts until they have been given the new ones.
+    const UniqueFont oldSongTi = std::move(songTi12_);
+    const UniqueFont oldGui = std::move(guiFont_);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(Font::defaultGui)), FALSE);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        layControl(i);
+    }
+    applyIcons();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void Window::applyIcons() {
-    const int big = GetSystemMetrics(SM_CXICON);
-    const int small = GetSystemMetrics(SM_CXSMICON);
+    const int big = systemMetric(SM_CXICON, dpi_);
+    const int small = systemMetric(SM_CXSMICON, dpi_);
     if (!layout_.icon.empty()) {
         bigIcon_ = iconFromIcoFile(layout_.icon, big);
         smallIcon_ = iconFromIcoFile(layout_.icon, small);
@@ -200,6 +225,9 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
         onCommand(wParam, lParam);
+        return 0;
+    case WM_DPICHANGED:
+        onDpiChanged(wParam, *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:

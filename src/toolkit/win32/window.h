@@ -5,6 +5,7 @@
 // has returned.
 #pragma once
 
+#include "toolkit/dpi_scale.h"
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/handle.h"
@@ -98,12 +99,17 @@ public:
 private:
     void createControls();
     void createControl(std::size_t index);
+    // Places, sizes and fonts the control for the window's scale.
+    void layControl(std::size_t index);
+    RECT placeOf(const ControlLayout& control) const;
     void placeInGroupBoxes();
     void stackControls();
     void showControls();
     void applyIcons();
     void ensureExactSize();
     HFONT fontFor(Font font);
+    HFONT guiFont();
+    void onDpiChanged(WPARAM wParam, const RECT& suggested);
 
     LRESULT onClose();
     LRESULT onQueryEndSession(WPARAM wParam, LPARAM lParam);
@@ -134,7 +140,10 @@ private:
     std::vector<Control> controls_;
     std::vector<bool> menuChecks_;
     std::vector<std::pair<HWND, bool>> disabledWindows_;
+    int dpi_ = kLayoutDpi;
     UniqueFont songTi12_;
+    // The default GUI font at the window's scale, when that is not the system's.
+    UniqueFont guiFont_;
     UniqueIcon bigIcon_;
     UniqueIcon smallIcon_;
     UniqueMenu menuBar_;

@@ -1,5 +1,6 @@
 // Building a window's controls from its layout, and their properties.
 #include "toolkit/win32/colours.h"
+#include "toolkit/win32/dpi.h"
 #include "toolkit/win32/group_box.h"
 #include "toolkit/win32/text.h"
 #include "toolkit/win32/win32_toolkit.h"
@@ -42,7 +43,7 @@ ClassAndStyle classAndStyle(const ControlLayout& c) {
 }
 
 // A one-line edit box lower than its font's text plus its edges is made that tall.
-void ensureEditHeight(HWND edit, HFONT font, const ControlLayout& c) {
+void ensureEditHeight(HWND edit, HFONT font, RECT place, int dpi) {
     HDC dc = GetDC(edit);
     SIZE glyph{};
     {
@@ -50,9 +51,10 @@ void ensureEditHeight(HWND edit, HFONT font, const ControlLayout& c) {
         GetTextExtentPoint32W(dc, kTallestGlyph, 1, &glyph);
     }
     ReleaseDC(edit, dc);
-    const int needed = glyph.cy + 2 * GetSystemMetrics(SM_CYEDGE);
-    if (c.height < needed) {
-        SetWindowPos(edit, nullptr, 0, 0, c.width, needed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int needed = glyph.cy + 2 * systemMetric(SM_CYEDGE, dpi);
+    if (place.bottom - place.top < needed) {
+        SetWindowPos(edit, nullptr, 0, 0, place.right - place.left, needed,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -62,7 +64,7 @@ HFONT Window::fontFor(Font font) {
     if (font == Font::songTi12) {
         if (!songTi12_) {
             LOGFONTW lf{};
-            lf.lfHeight = -12;
+            lf.lfHeight = scaled(-12, dpi_);
             lf.lfWeight = FW_NORMAL;
             lf.lfCharSet = DEFAULT_CHARSET;
             lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -76,7 +78,31 @@ HFONT Window::fontFor(Font font) {
             return songTi12_.get();
         }
     }
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return guiFont();
+}
+
+// The stock font is made at the system's scale; a window at another scale
+// gets a copy of it scaled from there.
+HFONT Window::guiFont() {
+    const auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const int system = systemDpi();
+    if (dpi_ == system) {
+        return stock;
+    }
+    if (!guiFont_) {
+        LOGFONTW lf{};
+        if (GetObjectW(stock, sizeof(lf), &lf) != 0) {
+            lf.lfHeight = MulDiv(lf.lfHeight, dpi_, system);
+            guiFont_.reset(CreateFontIndirectW(&lf));
+        }
+    }
+    return guiFont_ ? guiFont_.get() : stock;
+}
+
+RECT Window::placeOf(const ControlLayout& c) const {
+    const int left = scaled(c.left, dpi_);
+    const int top = scaled(c.top, dpi_);
+    return {left, top, left + scaled(c.width, dpi_), top + scaled(c.height, dpi_)};
 }
 
 void Window::createControls() {
@@ -105,8 +131,9 @@ void Window::createControl(std::size_t index) {
         style |= WS_DISABLED;
     }
     const void* param = c.kind == ControlKind::label ? &c : nullptr;
-    control.handle = CreateWindowExW(exStyle, className, control.writtenWide.c_str(), style, c.left, c.top,
-                                     c.width, c.height, hwnd_,
+    const RECT place = placeOf(c);
+    control.handle = CreateWindowExW(exStyle, className, control.writtenWide.c_str(), style, place.left, place.top,
+                                     place.right - place.left, place.bottom - place.top, hwnd_,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index))),
                                      toolkit_.instance(), const_cast<void*>(param));
     if (control.handle == nullptr) {
@@ -126,12 +153,28 @@ void Window::createControl(std::size_t index) {
         SendMessageW(control.handle, EM_LIMITTEXT, 0, 0);
         SendMessageW(control.handle, EM_SETSEL, 0, 0);
         SendMessageW(control.handle, EM_SCROLLCARET, 0, 0);
-        ensureEditHeight(control.handle, font, c);
+        ensureEditHeight(control.handle, font, place, dpi_);
     } else if (c.backgroundColour) {
         control.background.reset(CreateSolidBrush(toColorRef(*c.backgroundColour)));
     }
     if (c.kind == ControlKind::checkBox) {
         SendMessageW(control.handle, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+}
+
+void Window::layControl(std::size_t index) {
+    const Control& control = controls_[index];
+    const ControlLayout& c = *control.layout;
+    if (control.handle == nullptr || c.kind == ControlKind::timer) {
+        return;
+    }
+    const RECT place = placeOf(c);
+    SetWindowPos(control.handle, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT font = fontFor(c.font);
+    SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (c.kind == ControlKind::editBox) {
+        ensureEditHeight(control.handle, font, place, dpi_);
     }
 }
 

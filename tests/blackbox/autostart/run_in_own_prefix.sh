@@ -6,21 +6,13 @@
 set -u
 tests=$1
 tavmoor=$2
+source "$(dirname "$0")/../../../tools/env.sh"
 own=$(mktemp -d "${TMPDIR:-/tmp}/tavmoor-autostart.XXXXXX")
-export WINEPREFIX="$own/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-cleanup() {
-  timeout 20 wineserver -k >/dev/null 2>&1
-  timeout 20 wineserver -w >/dev/null 2>&1
-  rm -rf "$own"
-}
-trap cleanup EXIT
+trap 'tavmoor_cleanup; rm -rf "$own"' EXIT
 
 # Every Wine process gets no terminal output of ours: one that outlived this
 # script would hold CTest's pipe open.
-timeout 180 wineboot -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
-wineserver -p </dev/null >/dev/null 2>&1
-timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1
+tavmoor_wine_prefix "$own/prefix" >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
 TAVMOOR_EXE=$tavmoor timeout 300 wine "$tests" </dev/null >"$own/log" 2>&1
 status=$?
 cat "$own/log"

@@ -7,8 +7,8 @@
 set -uo pipefail
 exe=$1 tests=$2 probe=$3
 
+source "$(dirname "$0")/../../../tools/env.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavmoor-own-prefix.XXXXXX")
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export TAVMOOR_EXE="$exe"
 bystander_pid=""
 cleanup() {
@@ -24,10 +24,7 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # Services started later would inherit and hold the reader's pipe: start the
 # prefix, its server and its services now, with no output.
-mkdir -p "$WINEPREFIX"
-timeout 180 wineboot -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
-wineserver -p </dev/null >/dev/null 2>&1
-timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1
+tavmoor_wine_prefix "$work/prefix" >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
 
 # The clock on a fake wall clock: libfaketime starts it anew in each process
 # ("@"), the program's included, and leaves timers and tick counts real.

@@ -1,0 +1,129 @@
+// A window moved to a monitor of another scale lays itself out again: the
+// client area, the controls, their fonts and the icons follow the new DPI.
+#include "toolkit_fixture.h"
+
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+#include "toolkit/dpi_scale.h"
+#include "toolkit/geometry.h"
+#include "toolkit/win32/dpi.h"
+
+namespace tavmoor::toolkit::win32 {
+namespace {
+
+using namespace std::chrono_literals;
+using layouts::mainWindow;
+using testing_support::ToolkitTest;
+
+HWND control(HWND window, std::string_view name) {
+    const auto index = findControl(mainWindow().controls, name);
+    return index ? testing_support::controlHandle(window, controlId(*index)) : nullptr;
+}
+
+RECT placeInParent(HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int fontHeight(HWND window) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    return lf.lfHeight;
+}
+
+int iconWidth(HWND window, WPARAM which) {
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info)) {
+        return 0;
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+class Dpi : public ToolkitTest {
+protected:
+    // What Windows does when the window reaches a monitor at `dpi`: it sends
+    // the new DPI with the rectangle it suggests for the window.
+    RECT moveToMonitorAt(HWND window, int dpi) {
+        RECT suggested{};
+        GetWindowRect(window, &suggested);
+        const Size frame96 = frameSize(WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, false, kLayoutDpi);
+        const Size frame = frameSize(WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, false, dpi);
+        const Size outer = outerSizeAt({mainWindow().width, mainWindow().height}, frame96, frame, dpi);
+        suggested.right = suggested.left + outer.width;
+        suggested.bottom = suggested.top + outer.height;
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        pumpFor(50ms);
+        return suggested;
+    }
+};
+
+TEST_F(Dpi, AtOneHundredAndFiftyPercentEverythingIsOneAndAHalfTimesTheLayout) {
+    ASSERT_TRUE(ui->loadWindow(mainWindow(), nullptr, false));
+    const HWND main = ui->windowHandle(mainWindow());
+    const int songTi96 = fontHeight(control(main, gbk::标签_当前时间));
+    ASSERT_EQ(songTi96, -12);
+
+    const RECT suggested = moveToMonitorAt(main, 144);
+
+    // The frame a window really gets at 144 DPI is the system's to draw; here
+    // the window takes the rectangle the system suggested.
+    RECT outer{};
+    GetWindowRect(main, &outer);
+    EXPECT_TRUE(EqualRect(&outer, &suggested));
+    struct Expected {
+        std::string_view name;
+        RECT place;
+    };
+    const Expected table[] = {
+        {gbk::按钮3, {104, 183, 104 + 84, 183 + 30}},  // 69, 122, 56 x 20
+        {gbk::标签1, {120, 18, 120 + 24, 18 + 36}},    // 80, 12, 16 x 24 in its group box
+        {gbk::编辑框2, {180, 90, 180 + 72, 90 + 30}}, // 120, 60, 48 x 20
+        {gbk::分组框1, {12, 8, 12 + 264, 8 + 53}},     // 8, 5, 176 x 35 (52.5)
+    };
+    for (const auto& expected : table) {
+        const RECT place = placeInParent(control(main, expected.name));
+        EXPECT_EQ(place.left, expected.place.left);
+        EXPECT_EQ(place.top, expected.place.top);
+        EXPECT_EQ(place.right, expected.place.right);
+        EXPECT_GE(place.bottom, expected.place.bottom);
+    }
+    EXPECT_EQ(fontHeight(control(main, gbk::标签_当前时间)), -18) << "宋体 12 px at 150 %";
+    LOGFONTW gui{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(gui), &gui);
+    EXPECT_EQ(fontHeight(control(main, gbk::按钮1)), MulDiv(gui.lfHeight, 144, systemDpi()));
+    EXPECT_EQ(iconWidth(main, ICON_SMALL), systemMetric(SM_CXSMICON, 144));
+    EXPECT_EQ(iconWidth(main, ICON_BIG), systemMetric(SM_CXICON, 144));
+}
+
+TEST_F(Dpi, BackAtOneHundredPercentTheLayoutHoldsExactlyAgain) {
+    ASSERT_TRUE(ui->loadWindow(mainWindow(), nullptr, false));
+    const HWND main = ui->windowHandle(mainWindow());
+    moveToMonitorAt(main, 192);
+    EXPECT_EQ(fontHeight(control(main, gbk::分组框2)), -24);
+    moveToMonitorAt(main, 96);
+
+    RECT outer{};
+    GetWindowRect(main, &outer);
+    EXPECT_EQ(outer.right - outer.left, 197);
+    EXPECT_EQ(outer.bottom - outer.top, 181);
+    const RECT place = placeInParent(control(main, gbk::按钮1));
+    EXPECT_EQ(place.left, 104);
+    EXPECT_EQ(place.top, 94);
+    EXPECT_EQ(place.right, 104 + 80);
+    EXPECT_EQ(fontHeight(control(main, gbk::分组框2)), -12);
+    EXPECT_EQ(fontHeight(control(main, gbk::按钮1)), [] {
+        LOGFONTW gui{};
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(gui), &gui);
+        return gui.lfHeight;
+    }());
+}
+
+} // namespace
+} // namespace tavmoor::toolkit::win32
