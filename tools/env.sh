@@ -49,12 +49,18 @@ tavmoor_start_xvfb() {
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   TAVMOOR_PIDS+=($!)
   export DISPLAY=":$n"
+  tavmoor_wait_for "/tmp/.X11-unix/X$n" 100 && return 0
+  tavmoor_log "Xvfb did not start on :$n"
+  return 1
+}
+
+# Waits for the file $1 to appear, for at most $2 tenths of a second.
+tavmoor_wait_for() {
   local i
-  for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+  for i in $(seq 1 "$2"); do
+    [ -e "$1" ] && return 0
     sleep 0.1
   done
-  tavmoor_log "Xvfb did not start on :$n"
   return 1
 }
 

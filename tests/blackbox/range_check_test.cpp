@@ -2,6 +2,7 @@
 // once per departure from a field, after a click on 保存关机时间 has saved,
 // and never when the user switches to another program.
 #include "running_tavmoor.h"
+#include "support/real_input.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,6 @@ namespace tavmoor::blackbox {
 namespace {
 using namespace std::chrono_literals;
 
-// Control identifiers are the layout index plus one.
-constexpr int kSaveButton = 4;  // 按钮1
-constexpr int kMinuteField = 5; // 编辑框2
-constexpr int kHourField = 6;   // 编辑框1
 
 // "Another program": a window of the test's own, brought to the front from
 // a thread of its own. Switching waits for Tavmoor's answer, which does not
@@ -122,17 +119,9 @@ TEST_F(RangeCheck, AClickOnSaveIsSavedAndThenTheMessageComes) {
     startInHourField(hourFarFromNow(), "30");
     SendMessageW(hour, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"25"));
     const HWND save = GetDlgItem(main, kSaveButton);
-    RECT r{};
-    GetWindowRect(save, &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    testing_input::moveCursorToCentreOf(save);
     pause(100ms);
-
-    INPUT click[2]{};
-    click[0].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].type = INPUT_MOUSE;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(SendInput(2, click, sizeof(INPUT)), 2u);
+    ASSERT_TRUE(testing_input::leftClick());
 
     ASSERT_NE(tavmoor->messageBox(5s), nullptr) << "leaving 25 still brings the message";
     EXPECT_EQ(folder.read(L"1.txt"), std::optional<std::string>("25")) << "saved before the message came";

@@ -13,6 +13,11 @@
 
 namespace tavmoor::blackbox {
 
+// Control identifiers of the main window: the layout index plus one.
+constexpr int kSaveButton = 4;  // 按钮1
+constexpr int kMinuteField = 5; // 编辑框2
+constexpr int kHourField = 6;   // 编辑框1
+
 // The built executable, from TAVMOOR_EXE (a Linux path is mapped to Z:).
 std::filesystem::path builtExecutable();
 

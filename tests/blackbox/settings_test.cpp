@@ -10,10 +10,6 @@ namespace tavmoor::blackbox {
 namespace {
 using namespace std::chrono_literals;
 
-// Control identifiers are the layout index plus one.
-constexpr int kSaveButton = 4;  // 按钮1
-constexpr int kMinuteField = 5; // 编辑框2
-constexpr int kHourField = 6;   // 编辑框1
 
 void clickSave(HWND main) {
     DWORD_PTR ignored = 0;

@@ -26,6 +26,14 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
     return names;
 }
 
+// A start of the copy in `folder` runs normally: its main window appears and it stays.
+void expectTheNextStartRuns(const TempFolder& folder) {
+    RunningTavmoor next(RunningTavmoor::Existing{folder.path() / L"Tavmoor.exe"});
+    EXPECT_NE(next.mainWindow(), nullptr) << "the next start runs normally";
+    pause(500ms);
+    EXPECT_TRUE(next.running());
+}
+
 TEST(SingleInstance, ASecondStartShowsTheRunningCopyAndEndsWithoutTouchingAnything) {
     TempFolder folder(L"tavmoor single");
     RunningTavmoor first(folder.path());
@@ -62,10 +70,7 @@ TEST(SingleInstance, TheGuardEndsWithTheCopyThatHeldItHoweverItEnded) {
         RunningTavmoor first(folder.path());
         ASSERT_NE(first.mainWindow(), nullptr);
     } // terminated, as a crash would end it
-    RunningTavmoor next(RunningTavmoor::Existing{folder.path() / L"Tavmoor.exe"});
-    EXPECT_NE(next.mainWindow(), nullptr) << "the next start runs normally";
-    pause(500ms);
-    EXPECT_TRUE(next.running());
+    expectTheNextStartRuns(folder);
 }
 
 TEST(SingleInstance, AfterQuitFromTheTrayMenuTheNextStartRuns) {
@@ -76,11 +81,7 @@ TEST(SingleInstance, AfterQuitFromTheTrayMenuTheNextStartRuns) {
     constexpr WPARAM kQuitCommand = 20005; // "退出", as the tray menu sends it
     PostMessageW(main, WM_COMMAND, kQuitCommand, 0);
     ASSERT_EQ(first.waitForExit(10s), std::optional<DWORD>(0));
-
-    RunningTavmoor next(RunningTavmoor::Existing{folder.path() / L"Tavmoor.exe"});
-    EXPECT_NE(next.mainWindow(), nullptr) << "the next start runs normally";
-    pause(500ms);
-    EXPECT_TRUE(next.running());
+    expectTheNextStartRuns(folder);
 }
 
 TEST(SingleInstance, TwoStartsAtTheSameMomentGiveOneRunningCopy) {

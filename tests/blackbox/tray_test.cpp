@@ -3,6 +3,7 @@
 // from the menu ends the program and takes the icon along, and an icon lost
 // with the taskbar comes back when the taskbar is created again.
 #include "running_tavmoor.h"
+#include "support/real_input.h"
 
 #include <gtest/gtest.h>
 
@@ -51,25 +52,10 @@ HWND trayMenu(DWORD threadId) {
                : nullptr;
 }
 
-// Presses a key, with Alt held or not, as real keyboard input.
+// Presses a key, with Alt held or not, as real keyboard input, and lets the
+// program take it.
 void pressKey(WORD key, bool alt = false) {
-    std::vector<INPUT> inputs;
-    const auto add = [&](WORD vk, DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.dwFlags = flags;
-        inputs.push_back(input);
-    };
-    if (alt) {
-        add(VK_MENU, 0);
-    }
-    add(key, 0);
-    add(key, KEYEVENTF_KEYUP);
-    if (alt) {
-        add(VK_MENU, KEYEVENTF_KEYUP);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    testing_input::pressKey(key, alt);
     pause(150ms);
 }
 

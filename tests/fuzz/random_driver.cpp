@@ -3,6 +3,8 @@
 // program icon, plus plain random bytes. Each input is copied into a buffer of
 // exactly its size, so a read past its end is caught.
 //   tavmoor_ico_fuzz [seconds=10] [seed=random] [program icon file]
+#include "support/le_bytes.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,16 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using tavmoor::testing_bytes::Bytes;
+using tavmoor::testing_bytes::put16;
+using tavmoor::testing_bytes::put32;
 
-void put16(Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(Bytes& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 // A valid file of `count` small images with bitmap headers.
 Bytes smallIco(unsigned count, std::mt19937& random) {

@@ -1,6 +1,7 @@
 #include "icon_art.h"
 #include "layouts/layouts.h"
 #include "toolkit/ico.h"
+#include "support/le_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@ using toolkit::dibSize;
 using toolkit::DibSize;
 using toolkit::IcoImage;
 using toolkit::parseIco;
-using Bytes = std::vector<std::uint8_t>;
+using testing_bytes::Bytes;
+using testing_bytes::put16;
+using testing_bytes::put32;
 
 constexpr std::size_t kProgramIconBytes = 99678;
 constexpr std::array<int, 5> kProgramIconSides{128, 64, 48, 32, 16};
@@ -32,14 +35,6 @@ constexpr std::array<int, 5> kProgramIconSides{128, 64, 48, 32, 16};
 std::uint32_t le16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
 
-void put16(Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(Bytes& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 // --- The committed program icon -------------------------------------------
 

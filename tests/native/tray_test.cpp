@@ -6,6 +6,7 @@
 #include "toolkit/popup_menu.h"
 #include "toolkit/tray.h"
 #include "toolkit/tray_icon.h"
+#include "support/le_bytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@ namespace {
 
 using testing::ElementsAre;
 using toolkit::PopupEntry;
-using Bytes = std::vector<std::uint8_t>;
+using testing_bytes::Bytes;
+using testing_bytes::put16;
+using testing_bytes::put32;
 
 // --- Tooltip -------------------------------------------------------------------
 
@@ -91,14 +94,6 @@ TEST(TrayEventCode, OnlyReleasesAndTheLeftDoubleClickRaiseAnEvent) {
 
 // --- The image the tray is made from -------------------------------------------
 
-void put16(Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(Bytes& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 struct Image {
     std::uint8_t width;

@@ -15,23 +15,10 @@ using namespace std::chrono_literals;
 using layouts::mainWindow;
 using testing_support::ToolkitTest;
 
-HWND control(HWND window, std::string_view name) {
-    const auto index = findControl(mainWindow().controls, name);
-    return index ? testing_support::controlHandle(window, controlId(*index)) : nullptr;
-}
+using testing_support::placeInParent;
 
-RECT placeInParent(HWND child) {
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-int fontHeight(HWND window) {
-    LOGFONTW lf{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
-    return lf.lfHeight;
-}
+HWND control(HWND window, std::string_view name) { return testing_support::controlOf(window, mainWindow(), name); }
+int fontHeight(HWND window) { return testing_support::fontHeightOf(window); }
 
 int iconWidth(HWND window, WPARAM which) {
     const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));

@@ -1,6 +1,7 @@
 // A toolkit on this test's GUI thread, with a bounded message pump.
 #pragma once
 
+#include "toolkit/geometry.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,27 @@ inline HWND controlHandle(HWND window, int id) {
         return TRUE;
     }, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The control `name` of a loaded window built from `layout`.
+inline HWND controlOf(HWND window, const WindowLayout& layout, std::string_view name) {
+    const auto index = findControl(layout.controls, name);
+    return index ? controlHandle(window, controlId(*index)) : nullptr;
+}
+
+// A child's place in its parent's client area.
+inline RECT placeInParent(HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The height of the font a control draws with (negative: character height).
+inline LONG fontHeightOf(HWND window) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    return lf.lfHeight;
 }
 
 } // namespace tavmoor::toolkit::win32::testing_support

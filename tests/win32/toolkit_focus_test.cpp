@@ -4,6 +4,8 @@
 // window itself went away.
 #include "toolkit_fixture.h"
 
+#include "support/real_input.h"
+
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "schedule/time_settings.h"
@@ -148,17 +150,9 @@ TEST_F(RangeCheck, AClickThatMovesTheFocusIsDeliveredBeforeTheMessage) {
     showMain("25", "30");
     const HWND save = control(gbk::按钮1);
     ui->onClicked(mainWindow(), gbk::按钮1, [&] { events.push_back("clicked with " + ui->text(mainWindow(), gbk::编辑框1)); });
-    RECT r{};
-    GetWindowRect(save, &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    testing_input::moveCursorToCentreOf(save);
     pumpFor(50ms);
-
-    INPUT click[2]{};
-    click[0].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].type = INPUT_MOUSE;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(SendInput(2, click, sizeof(INPUT)), 2u);
+    ASSERT_TRUE(testing_input::leftClick());
     pumpUntil([&] { return watcher->seen() > 0; }, 3s);
     settle();
 

@@ -18,16 +18,9 @@ using layouts::mainWindow;
 using layouts::reminderWindow;
 
 HWND control(HWND window, const WindowLayout& layout, std::string_view name) {
-    const auto index = findControl(layout.controls, name);
-    return index ? testing_support::controlHandle(window, controlId(*index)) : nullptr;
+    return testing_support::controlOf(window, layout, name);
 }
-
-RECT clientPlace(HWND child) {
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
+using testing_support::placeInParent;
 
 LOGFONTW fontOf(HWND window) {
     LOGFONTW lf{};
@@ -96,7 +89,7 @@ TEST_F(Layouts, ControlsStandWhereTheLayoutPutsThemWithTheirKindsStyles) {
         wchar_t className[64]{};
         GetClassNameW(child, className, 64);
         EXPECT_STREQ(className, expected.className);
-        const RECT place = clientPlace(child);
+        const RECT place = placeInParent(child);
         EXPECT_EQ(place.left, expected.place.left);
         EXPECT_EQ(place.top, expected.place.top);
         EXPECT_EQ(place.right, expected.place.right);

@@ -50,10 +50,7 @@ start_bystander() {
   local folder=$1 i
   wine "$probe" bystander "$(windows_path "$folder")" </dev/null >/dev/null 2>&1 &
   bystander_pid=$!
-  for i in $(seq 1 300); do
-    [ -e "$folder/bystander-ready" ] && return 0
-    sleep 0.1
-  done
+  tavmoor_wait_for "$folder/bystander-ready" 300 && return 0
   fail "the bystander did not start"
   return 1
 }
@@ -102,10 +99,7 @@ countdown_round() {
   FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@2026-12-12 21:59:25" \
     wine "$probe" countdown "$(windows_path "$folder")" </dev/null >/dev/null 2>&1 &
   local probe_pid=$! i opened ended
-  for i in $(seq 1 600); do
-    [ -e "$folder/opened" ] && break
-    sleep 0.1
-  done
+  tavmoor_wait_for "$folder/opened" 600
   opened=$(date +%s)
   if [ ! -e "$folder/opened" ]; then
     fail "countdown: no reminder"

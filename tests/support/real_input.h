@@ -1,0 +1,51 @@
+// Real mouse and keyboard input for tests that drive windows as a person
+// does: it goes through Windows' input queue, so focus changes, capture and
+// activation happen as they would for a user. Header-only, shared by the
+// toolkit tests and the black-box tests.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace tavmoor::testing_input {
+
+// Puts the mouse pointer on the middle of `window`.
+inline void moveCursorToCentreOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// A left click where the pointer is; false when Windows did not take it.
+inline bool leftClick() {
+    INPUT click[2]{};
+    click[0].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].type = INPUT_MOUSE;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return SendInput(2, click, sizeof(INPUT)) == 2;
+}
+
+// A key pressed and released, with Alt held or not.
+inline bool pressKey(WORD key, bool alt = false) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD vk, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    if (alt) {
+        add(VK_MENU, 0);
+    }
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (alt) {
+        add(VK_MENU, KEYEVENTF_KEYUP);
+    }
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+} // namespace tavmoor::testing_input
