@@ -2,6 +2,7 @@
 // for the README's screenshot (tools/screenshot.sh). The main window is the
 // program's own, with its handlers and its settings files; the reminder is
 // loaded beside it without its countdown.
+#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "shell/application_win32.h"
 #include "toolkit/dpi_scale.h"
@@ -16,6 +17,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!application.start() || !ui.loadWindow(layouts::reminderWindow(), nullptr, false)) {
         return 1;
     }
+    // The countdown stands still at its first figure for the picture.
+    ui.setTimerPeriod(layouts::reminderWindow(), gbk::时钟1, 0);
     ui.setVisible(layouts::mainWindow(), true);
     const HWND main = ui.windowHandle(layouts::mainWindow());
     // Places for 100 %, scaled like everything else (tools/screenshot.sh crops to them).
