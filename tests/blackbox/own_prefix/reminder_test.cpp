@@ -1,8 +1,10 @@
 // Tavmoor.exe's reminder window on a fake wall clock started at 21:59:20
 // (run_in_own_prefix.sh), with 22:00 set: it opens at 21:59:30. Cancelling
 // ends the program with nothing asked, also past the set minute; Esc closes
-// the reminder and the program runs on. A power request would end this test
+// the reminder and the program runs on; 退出 from the tray menu ends the
+// program at once, reminder and all. A power request would end this test
 // process too, and the script would miss its result.
+#include "../../support/real_input.h"
 #include "../running_tavmoor.h"
 #include "reminder_window.h"
 
@@ -62,6 +64,25 @@ TEST_F(ReminderWindow, EscClosesItAndTheProgramRunsOn) {
     EXPECT_TRUE(tavmoor->running());
     EXPECT_TRUE(IsWindowEnabled(main)) << "enabled again once the reminder is gone";
     // Ended well before 22:00, when the clock would ask for power-off.
+}
+
+// The tray icon still opens its menu while the reminder has the main window
+// disabled, and 退出 chosen there ends the program at once.
+TEST_F(ReminderWindow, QuitFromTheTrayMenuEndsTheProgramAtOnce) {
+    constexpr UINT kTrayCallback = WM_APP + 100;
+    constexpr WPARAM kTrayIconId = 100;
+    PostMessageW(main, kTrayCallback, kTrayIconId, WM_RBUTTONUP);
+    HWND menu = nullptr;
+    for (int i = 0; i < 50 && menu == nullptr; ++i) {
+        pause(100ms);
+        menu = FindWindowW(L"#32768", nullptr);
+        menu = menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+    }
+    ASSERT_NE(menu, nullptr) << "no tray menu while the reminder is open";
+    testing_input::pressKey(VK_UP); // from no selection to the last item, 退出
+    pause(150ms);
+    testing_input::pressKey(VK_RETURN);
+    EXPECT_EQ(tavmoor->waitForExit(10s), std::optional<DWORD>(0));
 }
 
 } // namespace

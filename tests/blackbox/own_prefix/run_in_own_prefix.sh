@@ -31,7 +31,7 @@ tavmoor_wine_prefix "$work/prefix" >/dev/null 2>&1 || { echo "wineboot failed"; 
 clock_test() {
   local start=$1 filter=$2
   echo "== the clock from $start"
-  FAKETIME_DONT_FAKE_MONOTONIC=1 timeout 120 faketime -f "@$start" wine "$tests" --gtest_filter="$filter" \
+  FAKETIME_DONT_FAKE_MONOTONIC=1 timeout 180 faketime -f "@$start" wine "$tests" --gtest_filter="$filter" \
     </dev/null >"$work/clock.log" 2>&1
   grep -E '^\[ +(OK|FAILED) +\]|Failure|Expected|Which is|Actual|^no |^still' "$work/clock.log"
   # A test process ended by a power request exits with 0: the summary tells.
