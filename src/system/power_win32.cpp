@@ -9,8 +9,6 @@
 namespace tavmoor::system {
 namespace {
 
-void closeHandle(HANDLE handle) { CloseHandle(handle); }
-using UniqueToken = toolkit::win32::Unique<HANDLE, closeHandle>;
 
 class Win32AccessToken final : public AccessToken {
 public:
@@ -28,7 +26,7 @@ public:
     }
 
 private:
-    UniqueToken token_;
+    toolkit::win32::UniqueHandle token_;
 };
 
 } // namespace

@@ -11,8 +11,7 @@
 namespace tavmoor::system {
 namespace {
 
-void closeHandle(HANDLE handle) { CloseHandle(handle); }
-using UniqueFile = toolkit::win32::Unique<HANDLE, closeHandle>;
+using UniqueFile = toolkit::win32::UniqueHandle;
 
 // CreateFileW reports failure as INVALID_HANDLE_VALUE, which the owner must
 // not close: it becomes an empty owner here.

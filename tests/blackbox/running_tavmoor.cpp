@@ -215,6 +215,24 @@ std::wstring classOf(HWND window) {
     return name;
 }
 
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        pause(50ms);
+    }
+    return true;
+}
+
+HWND openMenuOf(DWORD threadId) {
+    const HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu != nullptr && IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == threadId
+               ? menu
+               : nullptr;
+}
+
 void pause(std::chrono::milliseconds duration) {
     const auto until = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < until) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ namespace tavmoor::blackbox {
 constexpr int kSaveButton = 4;  // 按钮1
 constexpr int kMinuteField = 5; // 编辑框2
 constexpr int kHourField = 6;   // 编辑框1
+
+// The tray icon's callback to the main window: message, icon id in wParam,
+// the mouse message in lParam.
+constexpr UINT kTrayCallback = WM_APP + 100;
+constexpr UINT kTrayIconId = 100;
+// The tray menu's "退出", as the menu sends it once it closes.
+constexpr WPARAM kQuitCommand = 20005;
 
 // The built executable, from TAVMOOR_EXE (a Linux path is mapped to Z:).
 std::filesystem::path builtExecutable();
@@ -85,6 +93,13 @@ std::string hourFarFromNow();
 // kind of control (GetWindowText does not read another process's edit box).
 std::wstring textOf(HWND window);
 std::wstring classOf(HWND window);
+
+// Pumps this thread's messages until `condition` holds; false when the time
+// ran out first.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// The open popup menu (class #32768) of the GUI thread `threadId`, if any.
+HWND openMenuOf(DWORD threadId);
 
 // Pumps this thread's messages for a while (the test process owns windows of
 // its own only in a few tests; sleeping would stall them).

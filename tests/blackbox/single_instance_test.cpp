@@ -78,7 +78,6 @@ TEST(SingleInstance, AfterQuitFromTheTrayMenuTheNextStartRuns) {
     RunningTavmoor first(folder.path());
     const HWND main = first.mainWindow();
     ASSERT_NE(main, nullptr);
-    constexpr WPARAM kQuitCommand = 20005; // "退出", as the tray menu sends it
     PostMessageW(main, WM_COMMAND, kQuitCommand, 0);
     ASSERT_EQ(first.waitForExit(10s), std::optional<DWORD>(0));
     expectTheNextStartRuns(folder);

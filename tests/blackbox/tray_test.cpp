@@ -16,9 +16,6 @@ namespace tavmoor::blackbox {
 namespace {
 using namespace std::chrono_literals;
 
-constexpr UINT kTrayCallback = WM_APP + 100;
-constexpr UINT kTrayIconId = 100;
-
 NOTIFYICONDATAW iconRecord(HWND main) {
     NOTIFYICONDATAW data{};
     data.cbSize = NOTIFYICONDATAW_V1_SIZE;
@@ -32,24 +29,6 @@ NOTIFYICONDATAW iconRecord(HWND main) {
 bool iconShown(HWND main) {
     NOTIFYICONDATAW data = iconRecord(main);
     return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-}
-
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) {
-            return false;
-        }
-        pause(50ms);
-    }
-    return true;
-}
-
-HWND trayMenu(DWORD threadId) {
-    const HWND menu = FindWindowW(L"#32768", nullptr);
-    return menu != nullptr && IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == threadId
-               ? menu
-               : nullptr;
 }
 
 // Presses a key, with Alt held or not, as real keyboard input, and lets the
@@ -113,7 +92,7 @@ TEST_F(Tray, QuitChosenFromTheMenuByKeyboardEndsTheProgramAndLeavesNoIcon) {
     ASSERT_TRUE(waitFor([&] { return iconShown(main); }));
     trayCallback(WM_RBUTTONUP);
     HWND menu = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (menu = trayMenu(tavmoor.threadId())) != nullptr; })) << "no menu opened";
+    ASSERT_TRUE(waitFor([&] { return (menu = openMenuOf(tavmoor.threadId())) != nullptr; })) << "no menu opened";
     EXPECT_FALSE(IsWindowVisible(main)) << "a right click leaves the window as it was";
 
     pressKey(VK_UP); // from no selection to the last item, 退出

@@ -15,8 +15,7 @@
 namespace tavmoor::system {
 namespace {
 
-void closeHandle(HANDLE handle) { CloseHandle(handle); }
-using UniqueFile = toolkit::win32::Unique<HANDLE, closeHandle>;
+using UniqueFile = toolkit::win32::UniqueHandle;
 
 UniqueFile open(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition) {
     const HANDLE file = CreateFileW(path.c_str(), access, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);

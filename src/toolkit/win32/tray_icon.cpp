@@ -16,15 +16,12 @@ namespace {
 
 constexpr UINT_PTR kRetryTimer = 0x8064;
 
-inline void closeToken(HANDLE token) { CloseHandle(token); }
-using UniqueToken = Unique<HANDLE, closeToken>;
-
 bool runsElevated() {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
         return false;
     }
-    const UniqueToken owned(token);
+    const UniqueHandle owned(token);
     TOKEN_ELEVATION elevation{};
     DWORD size = 0;
     return GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&

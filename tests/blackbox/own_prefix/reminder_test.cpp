@@ -69,16 +69,9 @@ TEST_F(ReminderWindow, EscClosesItAndTheProgramRunsOn) {
 // The tray icon still opens its menu while the reminder has the main window
 // disabled, and 退出 chosen there ends the program at once.
 TEST_F(ReminderWindow, QuitFromTheTrayMenuEndsTheProgramAtOnce) {
-    constexpr UINT kTrayCallback = WM_APP + 100;
-    constexpr WPARAM kTrayIconId = 100;
     PostMessageW(main, kTrayCallback, kTrayIconId, WM_RBUTTONUP);
-    HWND menu = nullptr;
-    for (int i = 0; i < 50 && menu == nullptr; ++i) {
-        pause(100ms);
-        menu = FindWindowW(L"#32768", nullptr);
-        menu = menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
-    }
-    ASSERT_NE(menu, nullptr) << "no tray menu while the reminder is open";
+    ASSERT_TRUE(waitFor([&] { return openMenuOf(tavmoor->threadId()) != nullptr; }))
+        << "no tray menu while the reminder is open";
     testing_input::pressKey(VK_UP); // from no selection to the last item, 退出
     pause(150ms);
     testing_input::pressKey(VK_RETURN);
