@@ -3,21 +3,20 @@
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "schedule/clock_label.h"
-#include "schedule/number_text.h"
 #include "system/power.h"
 
 namespace tavmoor::schedule {
 namespace {
 
-// Opens the reminder window as a modal dialog when it is due; true when it
+// Opens the reminder window as a modal dialog when it is due, in the minute
+// before the set time or late, inside an unwarned set minute; true when it
 // was opened. The call returns once the reminder window is gone: meanwhile
 // this clock ticks on, nested, and finds the occurrence already marked.
 bool openReminderIfDue(toolkit::Toolkit& ui, const system::LocalTime& now,
-                       std::optional<ReminderOccurrence>& reminderShown) {
+                       std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
-    const int hour = textToInteger(ui.text(main, gbk::编辑框1));
-    const std::optional<int> minute = writtenInteger(ui.text(main, gbk::编辑框2));
-    const auto due = reminderToOpen(now, hour, minute, reminderShown);
+    const auto setTime = setTimeOf(ui.text(main, gbk::编辑框1), ui.text(main, gbk::编辑框2));
+    const auto due = reminderToOpen(now, setTime, reminderShown);
     if (!due) {
         return false;
     }
@@ -26,11 +25,13 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const system::LocalTime& now,
     return true;
 }
 
-// During the set minute this asks again on every tick, until the machine
-// goes down or the minute ends; a refused request is not reported.
-void requestPowerOffIfDue(toolkit::Toolkit& ui, system::Services& services, const system::LocalTime& now) {
+// During a set minute whose reminder was on screen before it, this asks
+// again on every tick, until the machine goes down or the minute ends; a
+// refused request is not reported.
+void requestPowerOffIfDue(toolkit::Toolkit& ui, system::Services& services, const system::LocalTime& now,
+                          const std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
-    if (exactTimeDue(now, ui.text(main, gbk::编辑框1), ui.text(main, gbk::编辑框2))) {
+    if (exactTimeDue(now, ui.text(main, gbk::编辑框1), ui.text(main, gbk::编辑框2), reminderShown)) {
         system::shutDownSystem(services, system::power::powerOff, true);
     }
 }
@@ -45,7 +46,7 @@ void showClock(toolkit::Toolkit& ui, system::Services& services) {
 // so no hour and minute from two neighbouring seconds can combine into a
 // time nobody set.
 void clockTick(toolkit::Toolkit& ui, system::Services& services,
-               std::optional<ReminderOccurrence>& reminderShown) {
+               std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     const system::LocalTime now = services.localTime();
     ui.setText(main, gbk::标签_当前时间, clockLabel(now));
@@ -54,11 +55,11 @@ void clockTick(toolkit::Toolkit& ui, system::Services& services,
     if (openReminderIfDue(ui, now, reminderShown) && !ui.isLoaded(main)) {
         return;
     }
-    requestPowerOffIfDue(ui, services, now);
+    requestPowerOffIfDue(ui, services, now, reminderShown);
 }
 
 void bindClock(toolkit::Toolkit& ui, system::Services& services,
-               std::optional<ReminderOccurrence>& reminderShown) {
+               std::optional<ShownReminder>& reminderShown) {
     ui.onTick(layouts::mainWindow(), gbk::时钟1,
               [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });
 }

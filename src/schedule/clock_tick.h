@@ -15,11 +15,12 @@ namespace tavmoor::schedule {
 // so it never shows empty before the first tick.
 void showClock(toolkit::Toolkit& ui, system::Services& services);
 
-// One tick. `reminderShown` is the occurrence the reminder last opened for.
+// One tick. `reminderShown` is the reminder last opened, and for which
+// occurrence of the set time.
 void clockTick(toolkit::Toolkit& ui, system::Services& services,
-               std::optional<ReminderOccurrence>& reminderShown);
+               std::optional<ShownReminder>& reminderShown);
 
 void bindClock(toolkit::Toolkit& ui, system::Services& services,
-               std::optional<ReminderOccurrence>& reminderShown);
+               std::optional<ShownReminder>& reminderShown);
 
 } // namespace tavmoor::schedule

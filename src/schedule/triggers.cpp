@@ -1,5 +1,8 @@
 #include "schedule/triggers.h"
 
+#include "schedule/number_text.h"
+
+#include <chrono>
 #include <string>
 
 namespace tavmoor::schedule {
@@ -13,34 +16,80 @@ bool exists(int hour, int minute) {
     return hour >= 0 && hour < kHours && minute >= 0 && minute < kMinutes;
 }
 
-// The minute before hour:minute, which may lie in the hour (and the day) before.
-bool inMinuteBefore(const system::LocalTime& now, int hour, int minute) {
-    const int warningHour = minute == 0 ? (hour + kHours - 1) % kHours : hour;
-    const int warningMinute = (minute + kMinutes - 1) % kMinutes;
+bool inSetMinute(const system::LocalTime& now, SetTime setTime) {
+    return now.hour == setTime.hour && now.minute == setTime.minute;
+}
+
+// The minute before the set time, which may lie in the hour (and the day) before.
+bool inMinuteBefore(const system::LocalTime& now, SetTime setTime) {
+    const int warningHour = setTime.minute == 0 ? (setTime.hour + kHours - 1) % kHours : setTime.hour;
+    const int warningMinute = (setTime.minute + kMinutes - 1) % kMinutes;
     return now.hour == warningHour && now.minute == warningMinute;
+}
+
+ReminderOccurrence occurrenceOn(const std::chrono::year_month_day& date, SetTime setTime) {
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())), setTime.hour, setTime.minute};
+}
+
+std::chrono::year_month_day dateOf(const system::LocalTime& now) {
+    return std::chrono::year{now.year} / now.month / now.day;
+}
+
+// Warned in 23:59 of one day, 00:00 is the next day's.
+std::chrono::year_month_day dateOfNextMinute(const system::LocalTime& now) {
+    const auto today = dateOf(now);
+    if (now.hour == kHours - 1 && now.minute == kMinutes - 1) {
+        return std::chrono::sys_days{today} + std::chrono::days{1};
+    }
+    return today;
 }
 
 } // namespace
 
-// An empty minute field, or one with no number in it, warns of nothing: it
-// reads as 0, but no one set 0 there, and with both fields empty the
-// reminder's countdown would otherwise power off every night at 23:59:59.
-std::optional<ReminderOccurrence> reminderToOpen(const system::LocalTime& now, int hour,
-                                                 std::optional<int> minute,
-                                                 const std::optional<ReminderOccurrence>& shown) {
-    if (!minute || !exists(hour, *minute) || !inMinuteBefore(now, hour, *minute) ||
-        now.second < kWarningSecond) {
+// A minute field with no number in it sets nothing: it reads as 0, but no
+// one set 0 there, and with both fields empty the reminder's countdown
+// would otherwise power off every night at 23:59:59. The same holds for an
+// hour with no number in it before minute 0.
+std::optional<SetTime> setTimeOf(std::string_view hourText, std::string_view minuteText) {
+    const std::optional<int> minute = writtenInteger(minuteText);
+    const std::optional<int> hour = writtenInteger(hourText);
+    if (!minute || (*minute == 0 && !hour)) {
         return std::nullopt;
     }
-    const ReminderOccurrence occurrence{now.year, now.month, now.day, hour, *minute};
-    if (shown == occurrence) {
+    const SetTime setTime{hour.value_or(0), *minute};
+    if (!exists(setTime.hour, setTime.minute)) {
         return std::nullopt;
     }
-    return occurrence;
+    return setTime;
 }
 
-bool exactTimeDue(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText) {
+std::optional<ShownReminder> reminderToOpen(const system::LocalTime& now, std::optional<SetTime> setTime,
+                                            const std::optional<ShownReminder>& shown) {
+    if (!setTime) {
+        return std::nullopt;
+    }
+    std::optional<ShownReminder> due;
+    if (inSetMinute(now, *setTime)) {
+        due = ShownReminder{occurrenceOn(dateOf(now), *setTime), true};
+    } else if (inMinuteBefore(now, *setTime) && now.second >= kWarningSecond) {
+        due = ShownReminder{occurrenceOn(dateOfNextMinute(now), *setTime), false};
+    }
+    if (!due || (shown && shown->occurrence == due->occurrence)) {
+        return std::nullopt;
+    }
+    return due;
+}
+
+bool exactTimeMatches(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText) {
     return std::to_string(now.hour) == hourText && std::to_string(now.minute) == minuteText;
+}
+
+bool exactTimeDue(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText,
+                  const std::optional<ShownReminder>& shown) {
+    const ReminderOccurrence thisMinute{now.year, now.month, now.day, now.hour, now.minute};
+    return exactTimeMatches(now, hourText, minuteText) && shown && !shown->late &&
+           shown->occurrence == thisMinute;
 }
 
 } // namespace tavmoor::schedule

@@ -1,5 +1,11 @@
 // The clock's two triggers, as plain decisions on one reading of the clock
 // and the texts of the hour and minute fields.
+//
+// The rule that binds them: the clock powers off only an occurrence of the
+// set time whose reminder has been on screen. A set minute that arrives
+// unwarned (the program started in it, the computer woke in it, the clock
+// or the fields were moved to it) opens its reminder at once instead, and
+// that late reminder's countdown alone decides.
 #pragma once
 
 #include "system/local_time.h"
@@ -9,8 +15,22 @@
 
 namespace tavmoor::schedule {
 
-// One occurrence of the set time: the day of its warning and the hour and
-// minute it was set to. The reminder opens once per occurrence.
+// The set time as the reminder reads the fields: integers, so "07" is 7.
+struct SetTime {
+    int hour = 0;
+    int minute = 0;
+
+    friend bool operator==(const SetTime&, const SetTime&) = default;
+};
+
+// Nothing when the fields set no time: a minute field with no number in it
+// (empty, "abc"), a time that does not exist (hour 0 to 23, minute 0 to 59),
+// or minute 0 with no number in the hour field. An empty hour otherwise
+// reads as hour 0, so "" and 5 is 00:05.
+std::optional<SetTime> setTimeOf(std::string_view hourText, std::string_view minuteText);
+
+// One occurrence of the set time: the day of the set minute, and the hour
+// and minute it was set to.
 struct ReminderOccurrence {
     int year = 0;
     int month = 0;
@@ -21,20 +41,31 @@ struct ReminderOccurrence {
     friend bool operator==(const ReminderOccurrence&, const ReminderOccurrence&) = default;
 };
 
-// The reminder trigger, for the set time read as integers: `minute` is
-// nothing when the minute field holds no number at all (empty, "abc").
-// Due from second 30 of the minute before the set time, through that
-// minute; for a set minute of 0 that is minute 59 of the hour before (23:59
-// of the day before for hour 0). Only a time that exists (hour 0 to 23,
-// minute 0 to 59) is warned of. Answers the occurrence to warn of, or
-// nothing when the reminder is not due or was already shown for this
-// occurrence (`shown`).
-std::optional<ReminderOccurrence> reminderToOpen(const system::LocalTime& now, int hour,
-                                                 std::optional<int> minute,
-                                                 const std::optional<ReminderOccurrence>& shown);
+// The reminder last opened: for which occurrence, and whether it opened
+// late, inside the set minute itself rather than in the minute before.
+struct ShownReminder {
+    ReminderOccurrence occurrence;
+    bool late = false;
 
-// The exact-time trigger: the current hour and minute written "%d" equal the
-// fields' texts byte for byte, so "07" or "00" never match.
-bool exactTimeDue(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText);
+    friend bool operator==(const ShownReminder&, const ShownReminder&) = default;
+};
+
+// The reminder due at `now`, or nothing. It is due from second 30 of the
+// minute before the set time (minute 59 of the hour before for a set minute
+// of 0, of the day before for 00:00), and late through the whole set minute
+// when it has not been shown for that occurrence yet. One reminder per
+// occurrence: nothing when `shown` is this occurrence's.
+std::optional<ShownReminder> reminderToOpen(const system::LocalTime& now, std::optional<SetTime> setTime,
+                                            const std::optional<ShownReminder>& shown);
+
+// The current hour and minute written "%d" equal the fields' texts byte for
+// byte, so "07" or "00" never match.
+bool exactTimeMatches(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText);
+
+// The exact-time trigger: the texts match, and the reminder of this very
+// occurrence opened in its minute before. An occurrence warned late is left
+// to its own countdown.
+bool exactTimeDue(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText,
+                  const std::optional<ShownReminder>& shown);
 
 } // namespace tavmoor::schedule

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavmoor::schedule {
@@ -87,10 +88,55 @@ TEST(ExactTimeTrigger, ComparesTheFieldsTextsByteForByte) {
         {"8.0", "5", false}, {"8", "5 ", false}, {"", "5", false}, {"8", "", false}, {"9", "5", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(exactTimeDue(at(8, 5, 42), c.hour, c.minute), c.due) << c.hour << "/" << c.minute;
+        EXPECT_EQ(exactTimeMatches(at(8, 5, 42), c.hour, c.minute), c.due) << c.hour << "/" << c.minute;
     }
-    EXPECT_TRUE(exactTimeDue(at(0, 0, 0), "0", "0"));
-    EXPECT_FALSE(exactTimeDue(at(0, 0, 0), "00", "0"));
+    EXPECT_TRUE(exactTimeMatches(at(0, 0, 0), "0", "0"));
+    EXPECT_FALSE(exactTimeMatches(at(0, 0, 0), "00", "0"));
+}
+
+// ... and acts only on an occurrence whose reminder opened in its minute before.
+TEST(ExactTimeTrigger, ActsOnlyOnTheOccurrenceWarnedInTime) {
+    struct Case {
+        const char* what;
+        std::optional<ShownReminder> shown;
+        bool due;
+    };
+    const std::vector<Case> cases{
+        {"warned in the minute before", ShownReminder{{2026, 12, 12, 8, 5}, false}, true},
+        {"never warned", std::nullopt, false},
+        {"warned late", ShownReminder{{2026, 12, 12, 8, 5}, true}, false},
+        {"yesterday's warned", ShownReminder{{2026, 12, 11, 8, 5}, false}, false},
+        {"another set time warned", ShownReminder{{2026, 12, 12, 8, 6}, false}, false},
+        {"another hour warned", ShownReminder{{2026, 12, 12, 9, 5}, false}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exactTimeDue(at(8, 5, 42), "8", "5", c.shown), c.due) << c.what;
+    }
+    EXPECT_FALSE(exactTimeDue(at(8, 5, 42), "08", "5", ShownReminder{{2026, 12, 12, 8, 5}, false}))
+        << "the texts must still match";
+}
+
+// The set time as the reminder reads the fields.
+TEST(SetTime, IsReadFromTheFieldsAsIntegers) {
+    struct Case {
+        const char* hour;
+        const char* minute;
+        std::optional<SetTime> setTime;
+    };
+    const std::vector<Case> cases{
+        {"22", "30", SetTime{22, 30}}, {"07", "05", SetTime{7, 5}}, {"7.9", "30", SetTime{7, 30}},
+        {"8", "0", SetTime{8, 0}},     {"0", "0", SetTime{0, 0}},   {"-0", "0", SetTime{0, 0}},
+        // An hour with no number reads as 0 ...
+        {"", "5", SetTime{0, 5}}, {"abc", "5", SetTime{0, 5}},
+        // ... but sets no on-the-hour time: minute 0 would warn at 23:59:30.
+        {"", "0", std::nullopt}, {"abc", "0", std::nullopt}, {" ", "0", std::nullopt}, {"", "00", std::nullopt},
+        // A minute with no number, or a time that does not exist, sets nothing.
+        {"8", "", std::nullopt}, {"", "", std::nullopt}, {"8", "abc", std::nullopt}, {"24", "0", std::nullopt},
+        {"-1", "0", std::nullopt}, {"8", "60", std::nullopt}, {"8", "-1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(setTimeOf(c.hour, c.minute), c.setTime) << "fields " << c.hour << " / " << c.minute;
+    }
 }
 
 // The tick, over timelines.
@@ -126,7 +172,7 @@ protected:
     }
 
     void closeReminder() {
-        reminders.push_back(stamp(services.now));
+        reminders.push_back(stamp(services.now) + (reminderShown && reminderShown->late ? " late" : ""));
         reminderDates.push_back(services.now.day);
         ui.destroyWindow(reminder);
     }
@@ -147,7 +193,7 @@ protected:
     const toolkit::WindowLayout& reminder = layouts::reminderWindow();
     fakes::FakeToolkit ui;
     StampedServices services;
-    std::optional<ReminderOccurrence> reminderShown;
+    std::optional<ShownReminder> reminderShown;
     std::vector<std::string> reminders;
     std::vector<int> reminderDates;
     std::vector<std::string>& requests = services.requests;
@@ -171,14 +217,7 @@ TEST_F(Clock, TheReminderOpensModalOverTheMainWindow) {
     setFields("22", "30");
     tickAt(at(22, 29, 30));
     EXPECT_THAT(ui.calls, testing::Contains(fakes::call({"loadWindow", gbk::提醒关机, "parent=Tavmoor dialog"})));
-    EXPECT_EQ(reminderShown, (ReminderOccurrence{2026, 12, 12, 22, 30}));
-}
-
-TEST_F(Clock, StartedAfterTheSetMinuteBegan) {
-    setFields("22", "30");
-    tickThrough(at(22, 30, 11), at(22, 31, 30));
-    EXPECT_THAT(reminders, IsEmpty()) << "the minute before has passed";
-    EXPECT_THAT(requests, ElementsAreArray(everySecond(at(22, 30, 11), at(22, 30, 59))));
+    EXPECT_EQ(reminderShown, (ShownReminder{{2026, 12, 12, 22, 30}, false}));
 }
 
 struct TimelineCase {
@@ -211,6 +250,10 @@ TEST_F(Clock, BothTriggersOverTheDay) {
         {"8", "", at(7, 58, 0), at(8, 1, 30), {}, {}},
         {"", "", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
         {"8", "abc", at(7, 58, 0), at(8, 1, 30), {}, {}},
+        // Nor does minute 0 with no number in the hour field.
+        {"", "0", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
+        {"abc", "0", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
+        {" ", "0", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string{"fields "} + c.hour + " / " + c.minute);
@@ -229,6 +272,85 @@ TEST_F(Clock, BothTriggersOverTheDay) {
             EXPECT_EQ(requests.size(), 60u) << "once a second through the set minute";
         }
     }
+}
+
+// The clock powers off only an occurrence whose reminder has been on screen
+// in its minute before. A set minute reached unwarned (started in it, woken
+// in it, the clock moved into it) opens the reminder late instead, and leaves
+// the power-off to that reminder's countdown; here every reminder is closed
+// at once with its close box, so a late one asks for nothing.
+struct RunCase {
+    const char* what;
+    const char* hour;
+    const char* minute;
+    // The clock runs through each span, one tick a second; a span that
+    // starts elsewhere than where the last ended is a jump of the clock.
+    std::vector<std::pair<LocalTime, LocalTime>> spans;
+    std::vector<std::string> reminders;
+    // Every second of each span.
+    std::vector<std::pair<LocalTime, LocalTime>> requests;
+};
+
+TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
+    const LocalTime newYearsEve{2026, 12, 31, 23, 59, 30};
+    const LocalTime newYear{2027, 1, 1, 0, 0, 0};
+    const std::vector<RunCase> cases{
+        {"started inside the warning half-minute", "22", "30", {{at(22, 29, 45), at(22, 31, 10)}},
+         {"22:29:45"}, {{at(22, 30, 0), at(22, 30, 59)}}},
+        {"started inside the set minute", "22", "30", {{at(22, 30, 10), at(22, 31, 10)}}, {"22:30:10 late"}, {}},
+        {"started in its last second", "22", "30", {{at(22, 30, 59), at(22, 31, 10)}}, {"22:30:59 late"}, {}},
+        {"started after it", "22", "30", {{at(22, 31, 0), at(22, 32, 0)}}, {}, {}},
+        {"woken inside the set minute", "22", "30", {{at(21, 0, 0), at(21, 0, 5)}, {at(22, 30, 5), at(22, 31, 10)}},
+         {"22:30:05 late"}, {}},
+        {"woken after it", "22", "30", {{at(21, 0, 0), at(21, 0, 5)}, {at(22, 31, 0), at(22, 32, 0)}}, {}, {}},
+        {"woken inside the warning half-minute", "22", "30",
+         {{at(21, 0, 0), at(21, 0, 5)}, {at(22, 29, 40), at(22, 31, 0)}},
+         {"22:29:40"}, {{at(22, 30, 0), at(22, 30, 59)}}},
+        {"set back into the warned minute before", "22", "30",
+         {{at(22, 29, 30), at(22, 29, 50)}, {at(22, 29, 35), at(22, 31, 0)}},
+         {"22:29:30"}, {{at(22, 30, 0), at(22, 30, 59)}}},
+        {"set back into the warned set minute", "22", "30",
+         {{at(22, 29, 30), at(22, 31, 0)}, {at(22, 30, 5), at(22, 30, 20)}},
+         {"22:29:30"}, {{at(22, 30, 0), at(22, 30, 59)}, {at(22, 30, 5), at(22, 30, 20)}}},
+        {"set back inside a set minute warned late", "22", "30",
+         {{at(22, 30, 10), at(22, 30, 40)}, {at(22, 30, 5), at(22, 31, 0)}}, {"22:30:10 late"}, {}},
+        {"leading zeros, started inside", "07", "05", {{at(7, 5, 10), at(7, 6, 0)}}, {"07:05:10 late"}, {}},
+        {"empty hour and minute 5, started inside", "", "5", {{at(0, 5, 10), at(0, 6, 0)}}, {"00:05:10 late"}, {}},
+        {"empty hour and minute 0, started inside", "", "0", {{at(0, 0, 10), at(0, 1, 0)}}, {}, {}},
+        {"midnight warned the day before", "0", "0", {{at(23, 59, 30, 11), at(0, 0, 59, 12)}},
+         {"23:59:30"}, {{at(0, 0, 0, 12), at(0, 0, 59, 12)}}},
+        {"midnight warned in the old year", "0", "0", {{newYearsEve, fakes::later(newYear, 59)}},
+         {"23:59:30"}, {{newYear, fakes::later(newYear, 59)}}},
+        {"midnight, started inside", "0", "0", {{at(0, 0, 10), at(0, 1, 0)}}, {"00:00:10 late"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setFields(c.hour, c.minute);
+        reminders.clear();
+        requests.clear();
+        reminderShown.reset();
+        for (const auto& [first, last] : c.spans) {
+            tickThrough(first, last);
+        }
+        std::vector<std::string> expected;
+        for (const auto& [first, last] : c.requests) {
+            const auto seconds = everySecond(first, last);
+            expected.insert(expected.end(), seconds.begin(), seconds.end());
+        }
+        EXPECT_THAT(reminders, ElementsAreArray(c.reminders));
+        EXPECT_THAT(requests, ElementsAreArray(expected));
+    }
+}
+
+// The hour field changed to the hour now running while the user types: the
+// set minute is here, unwarned, so the reminder opens instead of a power-off.
+TEST_F(Clock, FieldsChangedToTheMinuteNowRunningOpenTheReminderLate) {
+    setFields("21", "5");
+    tickThrough(at(22, 4, 50), at(22, 5, 3));
+    setFields("22", "5");
+    tickThrough(at(22, 5, 4), at(22, 6, 0));
+    EXPECT_THAT(reminders, ElementsAre("22:05:04 late"));
+    EXPECT_THAT(requests, IsEmpty());
 }
 
 TEST_F(Clock, TheNextDayGetsItsOwnReminder) {
@@ -286,15 +408,20 @@ TEST_F(Clock, TheClockTicksOnInsideTheModalReminder) {
     EXPECT_TRUE(ui.state(main).enabled) << "enabled again once the reminder is gone";
 }
 
-TEST_F(Clock, TheTickGoesOnAfterTheReminderWhileTheMainWindowExists) {
-    // Fields changed while the reminder was open match the tick's reading.
+// The tick after a reminder reads the fields afresh: changed to the minute
+// now running, they name an occurrence nobody was warned of.
+TEST_F(Clock, FieldsChangedWhileTheReminderWasOpenAreReadAfresh) {
     setFields("22", "30");
     ui.duringModal[&reminder] = [this] {
         setFields("22", "29");
-        ui.destroyWindow(reminder);
+        closeReminder();
+        ui.duringModal[&reminder] = [this] { closeReminder(); };
     };
     tickAt(at(22, 29, 30));
-    EXPECT_THAT(requests, ElementsAre("22:29:30"));
+    EXPECT_THAT(requests, IsEmpty()) << "22:29 was never warned of";
+    tickAt(at(22, 29, 31));
+    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:29:31 late"));
+    EXPECT_THAT(requests, IsEmpty());
 }
 
 TEST_F(Clock, TheTickEndsAtOnceWhenTheReminderTookTheMainWindowWithIt) {
@@ -314,6 +441,7 @@ TEST_F(Clock, TheTickEndsAtOnceWhenTheReminderTookTheMainWindowWithIt) {
 TEST_F(Clock, EachTickReadsTheClockOnce) {
     services.secondsPerRead = 1;
     setFields("21", "0");
+    reminderShown = ShownReminder{{2026, 12, 12, 21, 0}, false}; // warned, so a request could follow
     services.now = at(21, 59, 59);
     ui.raiseTick(main, gbk::时钟1);
     EXPECT_EQ(services.timeReads, 1);

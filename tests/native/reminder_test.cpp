@@ -245,5 +245,41 @@ TEST_F(ReminderInTheProgram, ClosedReminderLeavesTheSetMinuteToTheClock) {
     EXPECT_EQ(requests(), 1) << "the exact-time trigger still acts";
 }
 
+// Started (or woken) inside the set minute: the reminder opens late, and its
+// countdown alone asks for power-off, once, at its end; the clock asks for
+// nothing in that minute, even after the reminder was closed without a button.
+TEST_F(ReminderInTheProgram, ALateReminderAloneDecidesItsSetMinute) {
+    int second = 10;
+    ui.duringModal[&reminder] = [&] {
+        while (ui.isLoaded(reminder)) {
+            tickMainAt({2026, 12, 12, 22, 30, ++second});
+            ui.raiseTick(reminder, gbk::时钟1);
+        }
+    };
+    tickMainAt({2026, 12, 12, 22, 30, 10});
+    EXPECT_EQ(second, 39) << "the countdown ran its 29 ticks";
+    EXPECT_EQ(requests(), 1) << "the countdown's request alone";
+    while (second < 59) {
+        tickMainAt({2026, 12, 12, 22, 30, ++second});
+    }
+    EXPECT_EQ(requests(), 1);
+}
+
+TEST_F(ReminderInTheProgram, ALateReminderClosedWithoutAButtonLeavesTheSetMinuteQuiet) {
+    ui.duringModal[&reminder] = [&] {
+        ui.raiseTick(reminder, gbk::时钟1);
+        tickMainAt({2026, 12, 12, 22, 30, 11});
+        ui.destroyWindow(reminder); // its close box, or Esc
+    };
+    tickMainAt({2026, 12, 12, 22, 30, 10});
+    ui.duringModal[&reminder] = [&] { FAIL() << "the reminder opened twice"; };
+    for (int second = 12; second < 60; ++second) {
+        tickMainAt({2026, 12, 12, 22, 30, second});
+    }
+    EXPECT_EQ(requests(), 0);
+    EXPECT_TRUE(ui.isLoaded(main));
+    EXPECT_TRUE(ui.state(main).enabled);
+}
+
 } // namespace
 } // namespace tavmoor::schedule

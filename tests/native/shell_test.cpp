@@ -32,7 +32,7 @@ protected:
 TEST_F(Shell, TheCreatedHandlerRunsItsStepsInOrder) {
     services.files["1.txt"] = "22";
     services.files["2.txt"] = "30";
-    state.reminderShown = schedule::ReminderOccurrence{2026, 12, 11, 22, 30};
+    state.reminderShown = schedule::ShownReminder{{2026, 12, 11, 22, 30}, false};
     services.now = {2026, 12, 12, 4, 23, 57};
 
     start();
