@@ -114,6 +114,15 @@ HWND RunningTavmoor::mainWindow(std::chrono::milliseconds timeout) {
     return main_;
 }
 
+HWND RunningTavmoor::clockLabel() {
+    for (HWND child : children()) {
+        if (GetDlgCtrlID(child) == kClockLabel) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<HWND> RunningTavmoor::children() {
     std::vector<HWND> found;
     EnumChildWindows(mainWindow(), [](HWND child, LPARAM param) {

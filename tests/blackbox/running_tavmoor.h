@@ -18,6 +18,7 @@ namespace tavmoor::blackbox {
 constexpr int kSaveButton = 4;  // 按钮1
 constexpr int kMinuteField = 5; // 编辑框2
 constexpr int kHourField = 6;   // 编辑框1
+constexpr int kClockLabel = 8;  // 标签_当前时间, inside the group box 分组框1
 
 // The tray icon's callback to the main window: message, icon id in wParam,
 // the mouse message in lParam.
@@ -75,6 +76,9 @@ public:
     bool running() const;
     // The exit code once the process has ended within the timeout.
     std::optional<DWORD> waitForExit(std::chrono::milliseconds timeout);
+
+    // The clock label, inside its group box; null if none.
+    HWND clockLabel();
 
 private:
     void start(const std::filesystem::path& exe);

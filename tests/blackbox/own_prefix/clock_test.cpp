@@ -16,18 +16,6 @@ namespace tavmoor::blackbox {
 namespace {
 using namespace std::chrono_literals;
 
-// Control identifiers are the layout index plus one.
-constexpr int kClockLabel = 8; // 标签_当前时间
-
-HWND clockLabel(RunningTavmoor& tavmoor) {
-    for (HWND child : tavmoor.children()) {
-        if (GetDlgCtrlID(child) == kClockLabel) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 class FakeClock : public testing::Test {
 protected:
     // `date`: the fake clock's start (FAKETIME, from the script), as the
@@ -36,7 +24,7 @@ protected:
         tavmoor.emplace(folder.path());
         main = tavmoor->mainWindow();
         ASSERT_NE(main, nullptr);
-        label = clockLabel(*tavmoor);
+        label = tavmoor->clockLabel();
         ASSERT_NE(label, nullptr);
         ASSERT_EQ(textOf(label).rfind(date, 0), 0u)
             << "not started on the fake clock the script gives: " << testing::PrintToString(textOf(label));

@@ -7,15 +7,28 @@
 //                                      poweroff or restart) and writes
 //                                      FOLDER\clicked; if it is still alive
 //                                      15 s later, writes FOLDER\survived.
-//   power_probe countdown FOLDER       starts Tavmoor.exe in FOLDER set for
-//                                      22:00 written "22" and "00" (so the
-//                                      reminder opens, the exact-time trigger
-//                                      never matches) on a fake clock just
-//                                      before; writes FOLDER\opened once the
-//                                      reminder is open, and leaves it alone;
-//                                      FOLDER\survived if alive 60 s later.
+//   power_probe countdown FOLDER [HOUR MINUTE]
+//                                      starts Tavmoor.exe in FOLDER set for
+//                                      HOUR and MINUTE (by default 22:00
+//                                      written "22" and "00", so the reminder
+//                                      opens and the exact-time trigger never
+//                                      matches), on whatever clock the script
+//                                      gives it; writes FOLDER\started once
+//                                      the main window is there, FOLDER\opened
+//                                      once the reminder is open, and leaves
+//                                      it alone; FOLDER\survived if alive 60 s
+//                                      later.
+//   power_probe type FOLDER            starts Tavmoor.exe in FOLDER set for
+//                                      21:05, on a clock a little after 22:05,
+//                                      and types 22 into its hour field with
+//                                      the keyboard; writes FOLDER\opened once
+//                                      the reminder is open, closes it with
+//                                      Esc, writes FOLDER\closed, and once the
+//                                      program's clock has left 22:05 writes
+//                                      FOLDER\survived.
 // Exit codes: 0 bystander timed out, 1 survived the click, 2 bad use or no
 // main window.
+#include "../../support/real_input.h"
 #include "../running_tavmoor.h"
 #include "reminder_window.h"
 
@@ -24,12 +37,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using tavmoor::blackbox::pause;
 using tavmoor::blackbox::RunningTavmoor;
+using tavmoor::blackbox::textOf;
 
 // Control identifiers of the main window: the layout index plus one.
 constexpr int kRestartButton = 1;  // 按钮3 "重启"
@@ -81,18 +96,72 @@ int click(const std::wstring& button, const fs::path& folder) {
     return 1;
 }
 
-int countdown(const fs::path& folder) {
-    std::ofstream{folder / L"1.txt"} << "22";
-    std::ofstream{folder / L"2.txt"} << "00";
+int countdown(const fs::path& folder, const std::string& hour, const std::string& minute) {
+    std::ofstream{folder / L"1.txt"} << hour;
+    std::ofstream{folder / L"2.txt"} << minute;
     RunningTavmoor tavmoor(folder);
     const HWND main = tavmoor.mainWindow();
-    if (main == nullptr || tavmoor::blackbox::waitForReminder(main, 40s) == nullptr) {
+    if (main == nullptr) {
+        return 2;
+    }
+    mark(folder, L"started");
+    if (tavmoor::blackbox::waitForReminder(main, 90s) == nullptr) {
         return 2;
     }
     mark(folder, L"opened");
     pause(60s);
     mark(folder, L"survived");
     return 1;
+}
+
+// Types into the hour field as a person does: a click into it, the old
+// text deleted and the new one typed, key by key.
+bool typeHour(HWND main, const std::vector<WORD>& keys) {
+    using namespace tavmoor::testing_input;
+    const HWND hour = GetDlgItem(main, tavmoor::blackbox::kHourField);
+    ShowWindow(main, SW_SHOWNORMAL);
+    SetForegroundWindow(main);
+    pause(500ms);
+    moveCursorToCentreOf(hour);
+    bool typed = leftClick();
+    pause(200ms);
+    typed = typed && pressKey(VK_END);
+    for (int i = 0; i < 4; ++i) {
+        typed = typed && pressKey(VK_BACK);
+    }
+    for (const WORD key : keys) {
+        typed = typed && pressKey(key);
+    }
+    return typed;
+}
+
+int typeTheCurrentHour(const fs::path& folder) {
+    std::ofstream{folder / L"1.txt"} << "21";
+    std::ofstream{folder / L"2.txt"} << "5";
+    RunningTavmoor tavmoor(folder);
+    const HWND main = tavmoor.mainWindow();
+    if (main == nullptr || !typeHour(main, {'2', '2'})) {
+        return 2;
+    }
+    const HWND reminder = tavmoor::blackbox::waitForReminder(main, 5s);
+    if (reminder == nullptr) {
+        return 2;
+    }
+    mark(folder, L"opened");
+    pause(1500ms);
+    tavmoor::testing_input::pressKey(VK_ESCAPE);
+    if (!tavmoor::blackbox::waitFor([&] { return !IsWindow(reminder); }, 5s)) {
+        return 2;
+    }
+    mark(folder, L"closed");
+    // The rest of the set minute, read off the program's own clock.
+    const HWND label = tavmoor.clockLabel();
+    if (!tavmoor::blackbox::waitFor([&] { return textOf(label).find(L"22时6分") != std::wstring::npos; }, 40s)) {
+        return 2;
+    }
+    pause(1500ms);
+    mark(folder, L"survived");
+    return 0;
 }
 
 } // namespace
@@ -103,7 +172,15 @@ int wmain(int argc, wchar_t** argv) {
         return bystander(argv[2]);
     }
     if (mode == L"countdown" && argc == 3) {
-        return countdown(argv[2]);
+        return countdown(argv[2], "22", "00");
+    }
+    if (mode == L"countdown" && argc == 5) {
+        const std::wstring hour = argv[3];
+        const std::wstring minute = argv[4];
+        return countdown(argv[2], std::string(hour.begin(), hour.end()), std::string(minute.begin(), minute.end()));
+    }
+    if (mode == L"type" && argc == 3) {
+        return typeTheCurrentHour(argv[2]);
     }
     if (mode == L"click" && argc == 4) {
         return click(argv[2], argv[3]);

@@ -89,42 +89,119 @@ power_round() {
   stop_bystander
 }
 
-# Left alone, the reminder's countdown asks for a forced power-off 29 s after
-# it opened: the bystander ends then.
-countdown_round() {
-  local folder="$work/countdown"
-  mkdir -p "$folder"
-  echo "== the countdown left alone"
-  start_bystander "$folder" || return
-  FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@2026-12-12 21:59:25" \
-    wine "$probe" countdown "$(windows_path "$folder")" </dev/null >/dev/null 2>&1 &
-  local probe_pid=$! i opened ended
-  tavmoor_wait_for "$folder/opened" 600
-  opened=$(date +%s)
-  if [ ! -e "$folder/opened" ]; then
-    fail "countdown: no reminder"
+# Waits, at most $1 tenths of a second, for the bystander to end; prints
+# the time it was found gone (or nothing while it still runs).
+bystander_end() {
+  local i
+  for i in $(seq 1 "$1"); do
+    kill -0 "$bystander_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$bystander_pid" 2>/dev/null || date +%s
+}
+
+# The reminder's countdown ends in a forced power-off 29 s after it opened,
+# and nothing is asked before: the bystander ends then, not earlier.
+# $1 the round's name, $2 the time the reminder opened (seconds).
+expect_countdown_end() {
+  local name=$1 opened=$2 ended
+  ended=$(bystander_end 450)
+  if [ -z "$ended" ]; then
+    fail "$name: nothing was asked 45 s after the reminder opened"
+  elif [ $((ended - opened)) -lt 26 ] || [ $((ended - opened)) -gt 33 ]; then
+    fail "$name: the request came $((ended - opened)) s after the reminder opened, not about 29 s"
   else
-    for i in $(seq 1 450); do
-      kill -0 "$bystander_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    ended=$(date +%s)
+    echo "$name: forced request $((ended - opened)) s after the reminder opened"
+  fi
+}
+
+# The probe in countdown mode, under the clock the caller's command sets
+# (the rest of the command line); the round's folder is $work/$1.
+# $2: at most this many seconds from the program's start to its reminder.
+countdown_round() {
+  local name=$1 within=$2
+  shift 2
+  local folder="$work/$name" probe_pid started opened
+  mkdir -p "$folder"
+  echo "== $name"
+  start_bystander "$folder" || return
+  "$@" </dev/null >/dev/null 2>&1 &
+  probe_pid=$!
+  tavmoor_wait_for "$folder/started" 300 && started=$(date +%s)
+  if [ ! -e "$folder/started" ]; then
+    fail "$name: the program did not start (or its first tick ended it)"
+  elif ! tavmoor_wait_for "$folder/opened" $((within * 10)); then
     if kill -0 "$bystander_pid" 2>/dev/null; then
-      fail "countdown: nothing was asked 45 s after the reminder opened"
-    elif [ $((ended - opened)) -lt 26 ] || [ $((ended - opened)) -gt 33 ]; then
-      fail "countdown: the request came $((ended - opened)) s after the reminder opened, not about 29 s"
+      fail "$name: no reminder within $within s"
     else
-      echo "countdown: forced request $((ended - opened)) s after the reminder opened"
+      fail "$name: the session ended $(($(date +%s) - started)) s after the start, with no reminder"
     fi
+  else
+    opened=$(date +%s)
+    expect_countdown_end "$name" "$opened"
   fi
   kill "$probe_pid" 2>/dev/null
   wait "$probe_pid" 2>/dev/null
   stop_bystander
 }
 
+fake_clock=(env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f)
+
+# Left alone, the reminder opened at 21:59:30 for 22:00 asks 29 s later.
+countdown_round countdown 60 "${fake_clock[@]}" "@2026-12-12 21:59:25" wine "$probe" countdown "$(windows_path "$work/countdown")"
+
+# Started inside the set minute (with Windows, say), never warned: the
+# reminder opens at once, and only its countdown powers off.
+countdown_round "started at 22:30:10" 4 \
+  "${fake_clock[@]}" "@2026-12-12 22:30:10" wine "$probe" countdown "$(windows_path "$work/started at 22:30:10")" 22 30
+
+# Woken from sleep inside the set minute: the clock of the running program
+# jumps from 21:00 to 22:30:05 (libfaketime re-reads its offset file at
+# every read of the clock). The reminder opens late; its countdown decides.
+wake_round() {
+  local name="woken at 22:30:05" offsets="$work/faketime-offset"
+  local folder="$work/$name"
+  offset_to() { printf '%+d\n' $(($(date -d "$1" +%s) - $(date +%s))) >"$offsets"; }
+  offset_to "2026-12-12 21:00:00"
+  mkdir -p "$folder"
+  (tavmoor_wait_for "$folder/started" 600 && sleep 3 && offset_to "2026-12-12 22:30:05" && touch "$folder/jumped") &
+  local jumper=$!
+  countdown_round "$name" 40 env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+    FAKETIME_TIMESTAMP_FILE="$offsets" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    wine "$probe" countdown "$(windows_path "$folder")" 22 30
+  wait "$jumper"
+  if [ ! -e "$folder/jumped" ]; then
+    fail "$name: the clock never jumped"
+  elif [ -e "$folder/opened" ] && [ "$folder/jumped" -nt "$folder/opened" ]; then
+    fail "$name: the reminder opened at 21:00, before the jump"
+  fi
+}
+wake_round
+
+# The hour field typed to the hour now running while the user edits: the
+# reminder opens instead of a power-off, and closed with Esc it leaves the
+# rest of the minute quiet.
+typing_round() {
+  local name="typing" folder="$work/typing"
+  mkdir -p "$folder"
+  echo "== the hour field typed to the current hour"
+  start_bystander "$folder" || return
+  timeout 90 "${fake_clock[@]}" "@2026-12-12 22:05:40" wine "$probe" type "$(windows_path "$folder")" </dev/null >/dev/null 2>&1
+  local status=$?
+  [ -e "$folder/opened" ] || fail "$name: no reminder after typing 22 (probe exit $status)"
+  [ -e "$folder/closed" ] || fail "$name: the reminder did not close on Esc"
+  [ -e "$folder/survived" ] || fail "$name: the program or the probe did not outlive the set minute (exit $status)"
+  if kill -0 "$bystander_pid" 2>/dev/null; then
+    echo "$name: reminder opened and closed, nothing asked through 22:05"
+  else
+    fail "$name: the session ended"
+  fi
+  stop_bystander
+}
+typing_round
+
 power_round poweroff
 power_round restart
-countdown_round
 
 echo "== $failures failure(s)"
 [ "$failures" -eq 0 ]
