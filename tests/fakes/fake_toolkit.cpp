@@ -1,5 +1,7 @@
 #include "fakes/fake_toolkit.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -45,6 +47,33 @@ auto valueOr(const Map& map, std::string_view key, typename Map::mapped_type fal
     return found == map.end() ? fallback : found->second;
 }
 
+const char* kindName(toolkit::ControlKind kind) {
+    switch (kind) {
+    case toolkit::ControlKind::editBox: return "an edit box";
+    case toolkit::ControlKind::button: return "a button";
+    case toolkit::ControlKind::checkBox: return "a check box";
+    case toolkit::ControlKind::groupBox: return "a group box";
+    case toolkit::ControlKind::label: return "a label";
+    case toolkit::ControlKind::timer: return "a timer";
+    }
+    return "a control";
+}
+
+// GBK names shown as their bytes in hex, after the ASCII ones, so a failure
+// reads the same on any terminal.
+std::string shown(std::string_view gbk) {
+    std::string text{"\""};
+    for (const char c : gbk) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            text += c;
+        } else {
+            text += "\\x" + hex(byte).substr(2);
+        }
+    }
+    return text + "\"";
+}
+
 } // namespace
 
 std::string call(std::initializer_list<std::string_view> parts) {
@@ -60,6 +89,33 @@ std::string call(std::initializer_list<std::string_view> parts) {
 
 void FakeToolkit::record(std::initializer_list<std::string_view> parts) {
     calls.push_back(call(parts));
+}
+
+// A handler that names a control or a menu item its window's layout does
+// not hold would pass against a double that takes any name: the double
+// refuses it, as the real toolkit finds nothing by that name.
+void FakeToolkit::requireControl(const WindowLayout& window, std::string_view name,
+                                 std::optional<toolkit::ControlKind> kind, std::string_view operation) {
+    for (const auto& control : window.controls) {
+        if (control.name == name) {
+            if (kind && control.kind != *kind) {
+                ADD_FAILURE() << operation << ": " << shown(name) << " of window " << shown(window.title)
+                              << " is " << kindName(control.kind) << ", not " << kindName(*kind);
+            }
+            return;
+        }
+    }
+    ADD_FAILURE() << operation << ": the layout of window " << shown(window.title) << " holds no control "
+                  << shown(name);
+}
+
+void FakeToolkit::requireMenuItem(const WindowLayout& window, std::string_view caption, std::string_view operation) {
+    const bool held = std::any_of(window.menu.begin(), window.menu.end(),
+                                  [caption](const auto& item) { return item.caption == caption; });
+    if (!held) {
+        ADD_FAILURE() << operation << ": the layout of window " << shown(window.title) << " holds no menu item "
+                      << shown(caption);
+    }
 }
 
 FakeToolkit::WindowState* FakeToolkit::find(const WindowLayout& window) {
@@ -100,19 +156,19 @@ void FakeToolkit::onSizeChanged(const WindowLayout& w, toolkit::Action h) { bind
 void FakeToolkit::onDestroyed(const WindowLayout& w, toolkit::Action h) { bind(w, Event::destroyed, {}, std::move(h)); }
 void FakeToolkit::onCloseQuery(const WindowLayout& w, toolkit::CloseQuery h) { closeQueries_.insert_or_assign(&w, std::move(h)); }
 void FakeToolkit::onTrayEvent(const WindowLayout& w, toolkit::TrayHandler h) { trayHandlers_.insert_or_assign(&w, std::move(h)); }
-void FakeToolkit::onClicked(const WindowLayout& w, std::string_view c, toolkit::Action h) { bind(w, Event::clicked, c, std::move(h)); }
-void FakeToolkit::onLostFocus(const WindowLayout& w, std::string_view c, toolkit::Action h) { bind(w, Event::lostFocus, c, std::move(h)); }
-void FakeToolkit::onTick(const WindowLayout& w, std::string_view t, toolkit::Action h) { bind(w, Event::tick, t, std::move(h)); }
-void FakeToolkit::onMenuSelected(const WindowLayout& w, std::string_view c, toolkit::Action h) { bind(w, Event::menuSelected, c, std::move(h)); }
+void FakeToolkit::onClicked(const WindowLayout& w, std::string_view c, toolkit::Action h) { requireControl(w, c, {}, "onClicked"); bind(w, Event::clicked, c, std::move(h)); }
+void FakeToolkit::onLostFocus(const WindowLayout& w, std::string_view c, toolkit::Action h) { requireControl(w, c, {}, "onLostFocus"); bind(w, Event::lostFocus, c, std::move(h)); }
+void FakeToolkit::onTick(const WindowLayout& w, std::string_view t, toolkit::Action h) { requireControl(w, t, toolkit::ControlKind::timer, "onTick"); bind(w, Event::tick, t, std::move(h)); }
+void FakeToolkit::onMenuSelected(const WindowLayout& w, std::string_view c, toolkit::Action h) { requireMenuItem(w, c, "onMenuSelected"); bind(w, Event::menuSelected, c, std::move(h)); }
 
 void FakeToolkit::raiseCreated(const WindowLayout& w) { raise(w, Event::created, {}, call({"created", w.title})); }
 void FakeToolkit::raiseMoved(const WindowLayout& w) { raise(w, Event::moved, {}, call({"moved", w.title})); }
 void FakeToolkit::raiseSizeChanged(const WindowLayout& w) { raise(w, Event::sizeChanged, {}, call({"sizeChanged", w.title})); }
 void FakeToolkit::raiseDestroyed(const WindowLayout& w) { raise(w, Event::destroyed, {}, call({"destroyed", w.title})); }
-void FakeToolkit::raiseClicked(const WindowLayout& w, std::string_view c) { raise(w, Event::clicked, c, call({"clicked", c})); }
-void FakeToolkit::raiseLostFocus(const WindowLayout& w, std::string_view c) { raise(w, Event::lostFocus, c, call({"lostFocus", c})); }
-void FakeToolkit::raiseTick(const WindowLayout& w, std::string_view t) { raise(w, Event::tick, t, call({"tick", t})); }
-void FakeToolkit::raiseMenuSelected(const WindowLayout& w, std::string_view c) { raise(w, Event::menuSelected, c, call({"menuSelected", c})); }
+void FakeToolkit::raiseClicked(const WindowLayout& w, std::string_view c) { requireControl(w, c, {}, "raiseClicked"); raise(w, Event::clicked, c, call({"clicked", c})); }
+void FakeToolkit::raiseLostFocus(const WindowLayout& w, std::string_view c) { requireControl(w, c, {}, "raiseLostFocus"); raise(w, Event::lostFocus, c, call({"lostFocus", c})); }
+void FakeToolkit::raiseTick(const WindowLayout& w, std::string_view t) { requireControl(w, t, toolkit::ControlKind::timer, "raiseTick"); raise(w, Event::tick, t, call({"tick", t})); }
+void FakeToolkit::raiseMenuSelected(const WindowLayout& w, std::string_view c) { requireMenuItem(w, c, "raiseMenuSelected"); raise(w, Event::menuSelected, c, call({"menuSelected", c})); }
 
 bool FakeToolkit::raiseCloseQuery(const WindowLayout& window) {
     record({"event closeQuery", window.title});
@@ -206,11 +262,13 @@ void FakeToolkit::hookWindowProcedure(const WindowLayout& window, toolkit::Messa
 // Controls.
 
 toolkit::Text FakeToolkit::text(const WindowLayout& window, std::string_view control) {
+    requireControl(window, control, {}, "text");
     const auto* state = find(window);
     return state ? valueOr(state->texts, control, Text{}) : Text{};
 }
 
 void FakeToolkit::setText(const WindowLayout& window, std::string_view control, const Text& text) {
+    requireControl(window, control, {}, "setText");
     record({"setText", control, text});
     if (auto* state = find(window)) {
         state->texts.insert_or_assign(std::string{control}, text);
@@ -218,11 +276,13 @@ void FakeToolkit::setText(const WindowLayout& window, std::string_view control, 
 }
 
 bool FakeToolkit::checked(const WindowLayout& window, std::string_view checkBox) {
+    requireControl(window, checkBox, toolkit::ControlKind::checkBox, "checked");
     const auto* state = find(window);
     return state && valueOr(state->checks, checkBox, false);
 }
 
 void FakeToolkit::setChecked(const WindowLayout& window, std::string_view checkBox, bool checked) {
+    requireControl(window, checkBox, toolkit::ControlKind::checkBox, "setChecked");
     record({"setChecked", checkBox, flag(checked)});
     if (auto* state = find(window)) {
         state->checks.insert_or_assign(std::string{checkBox}, checked);
@@ -230,6 +290,7 @@ void FakeToolkit::setChecked(const WindowLayout& window, std::string_view checkB
 }
 
 void FakeToolkit::setSelectedLength(const WindowLayout& window, std::string_view editBox, int length) {
+    requireControl(window, editBox, toolkit::ControlKind::editBox, "setSelectedLength");
     record({"setSelectedLength", editBox, std::to_string(length)});
     if (auto* state = find(window)) {
         state->selectedLengths.insert_or_assign(std::string{editBox}, length);
@@ -237,6 +298,7 @@ void FakeToolkit::setSelectedLength(const WindowLayout& window, std::string_view
 }
 
 void FakeToolkit::setTimerPeriod(const WindowLayout& window, std::string_view timer, int milliseconds) {
+    requireControl(window, timer, toolkit::ControlKind::timer, "setTimerPeriod");
     record({"setTimerPeriod", timer, std::to_string(milliseconds)});
     if (auto* state = find(window)) {
         state->timerPeriods.insert_or_assign(std::string{timer}, milliseconds);
@@ -244,6 +306,7 @@ void FakeToolkit::setTimerPeriod(const WindowLayout& window, std::string_view ti
 }
 
 void FakeToolkit::setFocus(const WindowLayout& window, std::string_view control) {
+    requireControl(window, control, {}, "setFocus");
     record({"setFocus", control});
     if (auto* state = find(window)) {
         state->focus = control;
@@ -251,11 +314,13 @@ void FakeToolkit::setFocus(const WindowLayout& window, std::string_view control)
 }
 
 bool FakeToolkit::menuChecked(const WindowLayout& window, std::string_view caption) {
+    requireMenuItem(window, caption, "menuChecked");
     const auto* state = find(window);
     return state && valueOr(state->menuChecks, caption, false);
 }
 
 void FakeToolkit::setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) {
+    requireMenuItem(window, caption, "setMenuChecked");
     record({"setMenuChecked", caption, flag(checked)});
     if (auto* state = find(window)) {
         state->menuChecks.insert_or_assign(std::string{caption}, checked);
@@ -369,6 +434,7 @@ void FakeToolkit::setTrayIcon(const WindowLayout& window, toolkit::Bytes icoFile
 }
 
 void FakeToolkit::popUpMenuAtTray(const WindowLayout& window, std::string_view menu) {
+    requireMenuItem(window, menu, "popUpMenuAtTray");
     record({"popUpMenuAtTray", window.title, menu});
 }
 

@@ -8,6 +8,10 @@
 //   "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor", "popUpMenuAtTray Tavmoor 托盘菜单".
 // Reads are not recorded. Window-level lines name the window by its title.
 //
+// Every control name and menu caption must be one its window's layout holds
+// (and a timer, check box or edit box where the operation needs one): any
+// other adds a test failure that names the operation, the window and the name.
+//
 // Simplifications, against the real toolkit's contract:
 // - destroyWindow handles its posted request at once: the destroyed event
 //   runs and the window is unloaded before the call returns.
@@ -155,6 +159,9 @@ private:
     void bind(const WindowLayout& window, Event event, std::string_view name, toolkit::Action handler);
     void raise(const WindowLayout& window, Event event, std::string_view name, std::string_view line);
     WindowState* find(const WindowLayout& window);
+    void requireControl(const WindowLayout& window, std::string_view name, std::optional<toolkit::ControlKind> kind,
+                        std::string_view operation);
+    void requireMenuItem(const WindowLayout& window, std::string_view caption, std::string_view operation);
     void record(std::initializer_list<std::string_view> parts);
     void disableOthersFor(const WindowLayout& dialog);
     void restoreDisabledBy(const WindowLayout& dialog);

@@ -6,6 +6,7 @@
 #include "layouts/layouts.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace tavmoor::fakes {
@@ -75,6 +76,36 @@ TEST_F(FakeToolkitContract, UnloadedWindowsReadEmptyAndEndProgramThrows) {
     } catch (const ProgramEnded& ended) {
         EXPECT_EQ(ended.code, 0);
     }
+}
+
+// A handler that names a control its window does not hold, or the wrong
+// kind of control, fails its test instead of passing against any name.
+TEST_F(FakeToolkitContract, RefusesNamesTheLayoutDoesNotHold) {
+    toolkit.markLoaded(main);
+    toolkit.markLoaded(reminder);
+    EXPECT_NONFATAL_FAILURE(toolkit.setText(main, "no such field", "22"), "holds no control \"no such field\"");
+    EXPECT_NONFATAL_FAILURE(toolkit.text(main, gbk::提醒关机), "holds no control \"\\xcc\\xe1");
+    EXPECT_NONFATAL_FAILURE(toolkit.onClicked(reminder, gbk::选择框_开机自动运行, [] {}), "holds no control");
+    EXPECT_NONFATAL_FAILURE(toolkit.raiseTick(main, gbk::按钮1), "raiseTick: ");
+    EXPECT_NONFATAL_FAILURE(toolkit.setTimerPeriod(main, gbk::编辑框1, 0), "is an edit box, not a timer");
+    EXPECT_NONFATAL_FAILURE(toolkit.setChecked(main, gbk::按钮1, true), "is a button, not a check box");
+    EXPECT_NONFATAL_FAILURE(toolkit.setSelectedLength(main, gbk::标签_当前时间, 3), "not an edit box");
+    EXPECT_NONFATAL_FAILURE(toolkit.setMenuChecked(main, "no such item", true), "holds no menu item");
+    EXPECT_NONFATAL_FAILURE(toolkit.popUpMenuAtTray(reminder, gbk::托盘菜单), "holds no menu item");
+    EXPECT_NONFATAL_FAILURE(toolkit.onMenuSelected(reminder, gbk::显示隐藏窗口, [] {}), "onMenuSelected: ");
+}
+
+TEST_F(FakeToolkitContract, TakesEveryNameTheLayoutsHold) {
+    toolkit.markLoaded(main);
+    toolkit.setText(main, gbk::编辑框1, "22");
+    toolkit.setSelectedLength(main, gbk::编辑框2, 3);
+    toolkit.setChecked(main, gbk::选择框_开机自动运行, true);
+    toolkit.setTimerPeriod(main, gbk::时钟1, 1000);
+    toolkit.setTimerPeriod(reminder, gbk::时钟1, 1000);
+    toolkit.setMenuChecked(main, gbk::显示隐藏窗口, true);
+    toolkit.popUpMenuAtTray(main, gbk::托盘菜单);
+    toolkit.raiseClicked(reminder, gbk::按钮2);
+    EXPECT_EQ(toolkit.text(main, gbk::编辑框1), "22");
 }
 
 } // namespace
