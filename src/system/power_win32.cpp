@@ -1,6 +1,7 @@
 // Power requests and the shutdown privilege over Win32.
 #include "system/services_win32.h"
 
+#include "base/trace.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/text.h"
 
@@ -9,6 +10,8 @@
 namespace tavmoor::system {
 namespace {
 
+constexpr std::string_view kPrivilegeStep = "shutdown privilege";
+constexpr std::string_view kPowerRequest = "power request";
 
 class Win32AccessToken final : public AccessToken {
 public:
@@ -22,7 +25,11 @@ public:
         // The answer is not enough: it is TRUE also when the privilege was not
         // assigned. The last error, read before anything else runs, tells.
         AdjustTokenPrivileges(token_.get(), FALSE, &privileges, 0, nullptr, nullptr);
-        return GetLastError();
+        const DWORD error = GetLastError();
+        if (error != ERROR_SUCCESS) {
+            base::traceFailure("AdjustTokenPrivileges", error, kPrivilegeStep);
+        }
+        return error;
     }
 
 private:
@@ -46,6 +53,7 @@ unsigned long Win32Services::platformId() {
 std::unique_ptr<AccessToken> Win32Services::openProcessToken(unsigned long access) {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), access, &token)) {
+        base::traceLastError("OpenProcessToken", kPrivilegeStep);
         return nullptr;
     }
     return std::make_unique<Win32AccessToken>(token);
@@ -53,16 +61,26 @@ std::unique_ptr<AccessToken> Win32Services::openProcessToken(unsigned long acces
 
 PrivilegeId Win32Services::lookupPrivilegeValue(std::string_view name) {
     LUID id{};
-    LookupPrivilegeValueW(nullptr, toolkit::win32::toWide(name).c_str(), &id);
+    if (!LookupPrivilegeValueW(nullptr, toolkit::win32::toWide(name).c_str(), &id)) {
+        base::traceLastError("LookupPrivilegeValueW", kPrivilegeStep);
+    }
     return PrivilegeId{id.LowPart, id.HighPart};
 }
 
 bool Win32Services::exitWindows(unsigned flags) {
-    return ExitWindowsEx(flags, 0) != FALSE;
+    if (!ExitWindowsEx(flags, 0)) {
+        base::traceLastError("ExitWindowsEx", kPowerRequest);
+        return false;
+    }
+    return true;
 }
 
 bool Win32Services::setSystemPowerState(bool suspend, bool force) {
-    return SetSystemPowerState(suspend ? TRUE : FALSE, force ? TRUE : FALSE) != FALSE;
+    if (!SetSystemPowerState(suspend ? TRUE : FALSE, force ? TRUE : FALSE)) {
+        base::traceLastError("SetSystemPowerState", kPowerRequest);
+        return false;
+    }
+    return true;
 }
 
 } // namespace tavmoor::system

@@ -1,6 +1,7 @@
 // The registry primitives of Win32Services, through the wide functions.
 #include "system/services_win32.h"
 
+#include "base/trace.h"
 #include "toolkit/win32/text.h"
 
 #include <windows.h>
@@ -27,18 +28,26 @@ RegistryKey asId(HKEY key) { return reinterpret_cast<RegistryKey>(key); }
 
 std::wstring wide(std::string_view gbk) { return toolkit::win32::toWide(gbk); }
 
+// A key or value that is not there is an answer, not a failure.
+bool succeeded(LSTATUS status, std::string_view call) {
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+        base::traceFailure(call, static_cast<unsigned long>(status), "registry");
+    }
+    return status == ERROR_SUCCESS;
+}
+
 } // namespace
 
 RegistryKey Win32Services::openRegistryKey(RegistryRoot root, std::string_view path, std::uint32_t access) {
     HKEY key = nullptr;
     const LSTATUS status = RegOpenKeyExW(rootKey(root), wide(path).c_str(), 0, access, &key);
-    return status == ERROR_SUCCESS ? asId(key) : 0;
+    return succeeded(status, "RegOpenKeyExW") ? asId(key) : 0;
 }
 
 RegistryKey Win32Services::createRegistryKey(RegistryRoot root, std::string_view path) {
     HKEY key = nullptr;
     const LSTATUS status = RegCreateKeyW(rootKey(root), wide(path).c_str(), &key);
-    return status == ERROR_SUCCESS ? asId(key) : 0;
+    return succeeded(status, "RegCreateKeyW") ? asId(key) : 0;
 }
 
 bool Win32Services::registryValuePresent(RegistryKey key, std::string_view name) {
@@ -50,16 +59,17 @@ bool Win32Services::setRegistryText(RegistryKey key, std::string_view name, std:
     const std::wstring data = wide(text);
     // The length counts the terminating zero, which c_str() supplies.
     const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-    return RegSetValueExW(asKey(key), wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                          bytes) == ERROR_SUCCESS;
+    return succeeded(RegSetValueExW(asKey(key), wide(name).c_str(), 0, REG_SZ,
+                                    reinterpret_cast<const BYTE*>(data.c_str()), bytes),
+                     "RegSetValueExW");
 }
 
 bool Win32Services::removeRegistryValue(RegistryKey key, std::string_view name) {
-    return RegDeleteValueW(asKey(key), wide(name).c_str()) == ERROR_SUCCESS;
+    return succeeded(RegDeleteValueW(asKey(key), wide(name).c_str()), "RegDeleteValueW");
 }
 
 bool Win32Services::removeRegistryKey(RegistryRoot root, std::string_view path) {
-    return RegDeleteKeyW(rootKey(root), wide(path).c_str()) == ERROR_SUCCESS;
+    return succeeded(RegDeleteKeyW(rootKey(root), wide(path).c_str()), "RegDeleteKeyW");
 }
 
 void Win32Services::closeRegistryKey(RegistryKey key) { RegCloseKey(asKey(key)); }

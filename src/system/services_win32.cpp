@@ -1,5 +1,6 @@
 #include "system/services_win32.h"
 
+#include "base/trace.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/text.h"
 
@@ -12,6 +13,8 @@ namespace tavmoor::system {
 namespace {
 
 using UniqueFile = toolkit::win32::UniqueHandle;
+
+constexpr std::string_view kSave = "file save";
 
 // CreateFileW reports failure as INVALID_HANDLE_VALUE, which the owner must
 // not close: it becomes an empty owner here.
@@ -63,7 +66,19 @@ std::wstring temporaryPathFor(const std::wstring& target) {
 // The file is closed on return, as the rename needs.
 bool writeTemporary(const std::wstring& path, std::string_view bytes) {
     const UniqueFile file = openFile(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
-    return file && writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
+    if (!file) {
+        base::traceLastError("CreateFileW", kSave);
+        return false;
+    }
+    if (!writeAll(file.get(), bytes)) {
+        base::traceLastError("WriteFile", kSave);
+        return false;
+    }
+    if (!FlushFileBuffers(file.get())) {
+        base::traceLastError("FlushFileBuffers", kSave);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -85,12 +100,16 @@ std::string Win32Services::readFileBeside(std::string_view name) {
 bool Win32Services::replaceFileBeside(std::string_view name, std::string_view bytes) {
     const std::wstring target = pathOf(name);
     const std::wstring temporary = temporaryPathFor(target);
-    if (writeTemporary(temporary, bytes) &&
-        MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
+    if (!writeTemporary(temporary, bytes)) {
+        DeleteFileW(temporary.c_str());
+        return false;
     }
-    DeleteFileW(temporary.c_str());
-    return false;
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        base::traceLastError("MoveFileExW", kSave);
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace tavmoor::system

@@ -1,5 +1,6 @@
 #include "toolkit/win32/window_classes.h"
 
+#include "base/trace.h"
 #include "toolkit/win32/label.h"
 #include "toolkit/win32/window.h"
 
@@ -49,7 +50,11 @@ void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, i
     cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     cls.lpszClassName = name;
-    RegisterClassExW(&cls);
+    // Without its class no window of that kind can be made; the toolkit's
+    // start-up error follows, and the trace says why.
+    if (RegisterClassExW(&cls) == 0) {
+        base::traceLastError("RegisterClassExW", "window class");
+    }
 }
 
 } // namespace
