@@ -4,7 +4,7 @@
 // window is gone.
 #include "shell/application_win32.h"
 #include "shell/single_instance_win32.h"
-#include "toolkit/win32/module_path.h"
+#include "base/module_path.h"
 
 #include <windows.h>
 
@@ -18,7 +18,7 @@ constexpr int kStartUpFailed = -1;
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    const std::wstring executable = tavmoor::shell::canonicalPath(tavmoor::toolkit::win32::modulePath());
+    const std::wstring executable = tavmoor::shell::canonicalPath(tavmoor::base::modulePath());
     const tavmoor::shell::InstanceGuard guard(executable);
     if (!guard.held()) {
         tavmoor::shell::showRunningCopy(executable);

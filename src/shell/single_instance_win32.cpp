@@ -1,5 +1,6 @@
 #include "shell/single_instance_win32.h"
 
+#include "base/grown_buffer.h"
 #include "shell/instance_name.h"
 #include "toolkit/tray.h"
 #include "toolkit/win32/window_classes.h"
@@ -10,47 +11,39 @@
 namespace tavmoor::shell {
 namespace {
 
-using toolkit::win32::UniqueHandle;
+using base::UniqueFile;
+using base::UniqueHandle;
 
 constexpr ULONGLONG kStartingCopyWaitMs = 10000;
 constexpr DWORD kPollIntervalMs = 100;
 
 std::wstring finalPath(HANDLE file) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(length + 1);
-    }
+    return base::grownString([file](wchar_t* buffer, DWORD capacity) {
+        return GetFinalPathNameByHandleW(file, buffer, capacity, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    });
 }
 
 std::wstring fullLongPath(const std::wstring& path) {
-    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-    full.resize(GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+    const std::wstring full = base::grownString([&path](wchar_t* buffer, DWORD capacity) {
+        return GetFullPathNameW(path.c_str(), capacity, buffer, nullptr);
+    });
     if (full.empty()) {
         return path;
     }
-    std::wstring longer(GetLongPathNameW(full.c_str(), nullptr, 0), L'\0');
-    longer.resize(GetLongPathNameW(full.c_str(), longer.data(), static_cast<DWORD>(longer.size())));
+    const std::wstring longer = base::grownString([&full](wchar_t* buffer, DWORD capacity) {
+        return GetLongPathNameW(full.c_str(), buffer, capacity);
+    });
     return longer.empty() ? full : longer;
 }
 
 // Opening with no access right reads nothing of the file and blocks no one.
 std::wstring resolvedPath(const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    const UniqueFile file{CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    if (!file) {
         return fullLongPath(path);
     }
-    const UniqueHandle owner(file);
-    const std::wstring resolved = finalPath(file);
+    const std::wstring resolved = finalPath(file.get());
     return resolved.empty() ? fullLongPath(path) : resolved;
 }
 

@@ -5,7 +5,7 @@
 // would leave the other to power the machine off.
 #pragma once
 
-#include "toolkit/win32/handle.h"
+#include "base/unique.h"
 
 #include <string>
 
@@ -26,7 +26,7 @@ public:
     bool held() const { return held_; }
 
 private:
-    toolkit::win32::UniqueHandle mutex_;
+    base::UniqueHandle mutex_;
     bool held_ = true;
 };
 

@@ -2,10 +2,12 @@
 #include "system/services_win32.h"
 
 #include "base/trace.h"
-#include "toolkit/win32/handle.h"
-#include "toolkit/win32/text.h"
+#include "base/text.h"
+#include "base/unique.h"
 
 #include <windows.h>
+
+#include <utility>
 
 namespace tavmoor::system {
 namespace {
@@ -15,7 +17,7 @@ constexpr std::string_view kPowerRequest = "power request";
 
 class Win32AccessToken final : public AccessToken {
 public:
-    explicit Win32AccessToken(HANDLE token) : token_(token) {}
+    explicit Win32AccessToken(base::UniqueHandle token) : token_(std::move(token)) {}
 
     unsigned long adjustPrivilege(PrivilegeId privilege, unsigned long attributes) override {
         TOKEN_PRIVILEGES privileges{};
@@ -33,7 +35,7 @@ public:
     }
 
 private:
-    toolkit::win32::UniqueHandle token_;
+    base::UniqueHandle token_;
 };
 
 } // namespace
@@ -51,17 +53,17 @@ unsigned long Win32Services::platformId() {
 }
 
 std::unique_ptr<AccessToken> Win32Services::openProcessToken(unsigned long access) {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), access, &token)) {
+    base::UniqueHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), access, token.put())) {
         base::traceLastError("OpenProcessToken", kPrivilegeStep);
         return nullptr;
     }
-    return std::make_unique<Win32AccessToken>(token);
+    return std::make_unique<Win32AccessToken>(std::move(token));
 }
 
 PrivilegeId Win32Services::lookupPrivilegeValue(std::string_view name) {
     LUID id{};
-    if (!LookupPrivilegeValueW(nullptr, toolkit::win32::toWide(name).c_str(), &id)) {
+    if (!LookupPrivilegeValueW(nullptr, base::toWide(name).c_str(), &id)) {
         base::traceLastError("LookupPrivilegeValueW", kPrivilegeStep);
     }
     return PrivilegeId{id.LowPart, id.HighPart};

@@ -1,7 +1,7 @@
 // The current directory and the executable's name, as GBK texts.
 #include "system/services_win32.h"
 
-#include "toolkit/win32/text.h"
+#include "base/text.h"
 
 #include <windows.h>
 
@@ -11,8 +11,8 @@ namespace {
 // nullopt when some character has no GBK form: the conversion would put a
 // stand-in there, and the text would name some other file.
 std::optional<std::string> exactGbk(std::wstring_view wide) {
-    std::string gbk = toolkit::win32::toGbk(wide);
-    if (toolkit::win32::toWide(gbk) != wide) {
+    std::string gbk = base::toGbk(wide);
+    if (base::toWide(gbk) != wide) {
         return std::nullopt;
     }
     return gbk;

@@ -3,25 +3,6 @@
 namespace tavmoor::system {
 namespace {
 
-// Closes the key it holds when it goes.
-class OpenKey {
-public:
-    OpenKey(Services& services, RegistryKey key) : services_(services), key_(key) {}
-    OpenKey(const OpenKey&) = delete;
-    OpenKey& operator=(const OpenKey&) = delete;
-    ~OpenKey() {
-        if (key_ != 0) {
-            services_.closeRegistryKey(key_);
-        }
-    }
-    RegistryKey get() const { return key_; }
-    explicit operator bool() const { return key_ != 0; }
-
-private:
-    Services& services_;
-    RegistryKey key_;
-};
-
 bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
 } // namespace
@@ -56,7 +37,7 @@ RegistryPath splitRegistryPath(std::string_view path) {
 
 bool registryValueExists(Services& services, int root, std::string_view path) {
     const auto [key, value] = splitRegistryPath(path);
-    const OpenKey opened{services, services.openRegistryKey(registryRoot(root), key, kKeyRead)};
+    const OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(root), key, kKeyRead)};
     return opened && services.registryValuePresent(opened.get(), value);
 }
 
@@ -66,7 +47,7 @@ bool writeRegistryValue(Services& services, int root, std::string_view path, std
     if (handle == 0) {
         handle = services.createRegistryKey(registryRoot(root), key);
     }
-    const OpenKey opened{services, handle};
+    const OwnedRegistryKey opened{services, handle};
     return opened && services.setRegistryText(opened.get(), value, text);
 }
 
@@ -74,7 +55,7 @@ bool deleteRegistryValue(Services& services, int root, std::string_view path) {
     const auto [key, value] = splitRegistryPath(path);
     bool deleted = false;
     {
-        const OpenKey opened{services, services.openRegistryKey(registryRoot(root), key, kKeyWrite)};
+        const OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(root), key, kKeyWrite)};
         deleted = opened && services.removeRegistryValue(opened.get(), value);
     }
     // An empty path names no key: deleting "" would aim at the root itself.

@@ -2,9 +2,12 @@
 #include "system/services_win32.h"
 
 #include "base/trace.h"
-#include "toolkit/win32/text.h"
+#include "base/unique.h"
+#include "base/text.h"
 
 #include <windows.h>
+
+#include <utility>
 
 namespace tavmoor::system {
 namespace {
@@ -24,9 +27,11 @@ HKEY rootKey(RegistryRoot root) {
 }
 
 HKEY asKey(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
-RegistryKey asId(HKEY key) { return reinterpret_cast<RegistryKey>(key); }
+// The key leaves the owner only once it is open: the caller closes it with
+// closeRegistryKey.
+RegistryKey handedOut(base::UniqueRegistryKey key) { return reinterpret_cast<RegistryKey>(key.release()); }
 
-std::wstring wide(std::string_view gbk) { return toolkit::win32::toWide(gbk); }
+std::wstring wide(std::string_view gbk) { return base::toWide(gbk); }
 
 // A key or value that is not there is an answer, not a failure.
 bool succeeded(LSTATUS status, std::string_view call) {
@@ -39,15 +44,15 @@ bool succeeded(LSTATUS status, std::string_view call) {
 } // namespace
 
 RegistryKey Win32Services::openRegistryKey(RegistryRoot root, std::string_view path, std::uint32_t access) {
-    HKEY key = nullptr;
-    const LSTATUS status = RegOpenKeyExW(rootKey(root), wide(path).c_str(), 0, access, &key);
-    return succeeded(status, "RegOpenKeyExW") ? asId(key) : 0;
+    base::UniqueRegistryKey key;
+    const LSTATUS status = RegOpenKeyExW(rootKey(root), wide(path).c_str(), 0, access, key.put());
+    return succeeded(status, "RegOpenKeyExW") ? handedOut(std::move(key)) : 0;
 }
 
 RegistryKey Win32Services::createRegistryKey(RegistryRoot root, std::string_view path) {
-    HKEY key = nullptr;
-    const LSTATUS status = RegCreateKeyW(rootKey(root), wide(path).c_str(), &key);
-    return succeeded(status, "RegCreateKeyW") ? asId(key) : 0;
+    base::UniqueRegistryKey key;
+    const LSTATUS status = RegCreateKeyW(rootKey(root), wide(path).c_str(), key.put());
+    return succeeded(status, "RegCreateKeyW") ? handedOut(std::move(key)) : 0;
 }
 
 bool Win32Services::registryValuePresent(RegistryKey key, std::string_view name) {

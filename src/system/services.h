@@ -77,4 +77,24 @@ public:
     virtual std::optional<std::string> executableName() = 0;
 };
 
+// An open registry key and the services that close it when it goes; what
+// the registry operations hold instead of a raw key.
+class OwnedRegistryKey {
+public:
+    OwnedRegistryKey(Services& services, RegistryKey key) : services_(services), key_(key) {}
+    OwnedRegistryKey(const OwnedRegistryKey&) = delete;
+    OwnedRegistryKey& operator=(const OwnedRegistryKey&) = delete;
+    ~OwnedRegistryKey() {
+        if (key_ != 0) {
+            services_.closeRegistryKey(key_);
+        }
+    }
+    RegistryKey get() const { return key_; }
+    explicit operator bool() const { return key_ != 0; }
+
+private:
+    Services& services_;
+    RegistryKey key_;
+};
+
 } // namespace tavmoor::system

@@ -1,8 +1,8 @@
 #include "system/services_win32.h"
 
+#include "base/text.h"
 #include "base/trace.h"
-#include "toolkit/win32/handle.h"
-#include "toolkit/win32/text.h"
+#include "base/unique.h"
 
 #include <windows.h>
 
@@ -12,16 +12,12 @@
 namespace tavmoor::system {
 namespace {
 
-using UniqueFile = toolkit::win32::UniqueHandle;
+using base::UniqueFile;
 
 constexpr std::string_view kSave = "file save";
 
-// CreateFileW reports failure as INVALID_HANDLE_VALUE, which the owner must
-// not close: it becomes an empty owner here.
 UniqueFile openFile(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition) {
-    const HANDLE file = CreateFileW(path.c_str(), access, sharing, nullptr, disposition,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    return UniqueFile{file == INVALID_HANDLE_VALUE ? nullptr : file};
+    return UniqueFile{CreateFileW(path.c_str(), access, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)};
 }
 
 // Reads until the end of the file or `limit` bytes; empty on a read error.
@@ -87,7 +83,7 @@ Win32Services::Win32Services(std::wstring directory, std::wstring executableName
     : directory_(std::move(directory)), executableName_(std::move(executableName)) {}
 
 std::wstring Win32Services::pathOf(std::string_view name) const {
-    return directory_ + L'\\' + toolkit::win32::toWide(name);
+    return directory_ + L'\\' + base::toWide(name);
 }
 
 std::string Win32Services::readFileBeside(std::string_view name) {

@@ -1,7 +1,7 @@
 // The settings files on a real file system: a fresh folder per test whose
 // name holds spaces and characters outside GBK, so only wide paths reach it.
 #include "system/services_win32.h"
-#include "toolkit/win32/handle.h"
+#include "base/unique.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,10 @@
 namespace tavmoor::system {
 namespace {
 
-using UniqueFile = toolkit::win32::UniqueHandle;
+using base::UniqueFile;
 
 UniqueFile open(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition) {
-    const HANDLE file = CreateFileW(path.c_str(), access, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return UniqueFile{file == INVALID_HANDLE_VALUE ? nullptr : file};
+    return UniqueFile{CreateFileW(path.c_str(), access, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)};
 }
 
 // A folder name no earlier test in this process has used.

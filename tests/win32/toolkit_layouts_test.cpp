@@ -5,6 +5,7 @@
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "toolkit/geometry.h"
+#include "base/text.h"
 #include "toolkit/win32/text.h"
 
 #include <cstring>
@@ -83,7 +84,7 @@ TEST_F(Layouts, ControlsStandWhereTheLayoutPutsThemWithTheirKindsStyles) {
         {gbk::分组框1, L"Button", {8, 5, 8 + 176, 5 + 35}},
     };
     for (const auto& expected : table) {
-        SCOPED_TRACE(toGbk(toWide(expected.name)));
+        SCOPED_TRACE(base::toGbk(base::toWide(expected.name)));
         const HWND child = control(main, mainWindow(), expected.name);
         ASSERT_NE(child, nullptr);
         wchar_t className[64]{};

@@ -3,7 +3,7 @@
 // OutputDebugString writes to when no debugger is attached.
 #include "base/trace.h"
 #include "system/services_win32.h"
-#include "toolkit/win32/handle.h"
+#include "base/unique.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +54,9 @@ public:
 
 private:
     static constexpr DWORD kSize = 4096;
-    toolkit::win32::UniqueHandle bufferReady_;
-    toolkit::win32::UniqueHandle dataReady_;
-    toolkit::win32::UniqueHandle mapping_;
+    base::UniqueHandle bufferReady_;
+    base::UniqueHandle dataReady_;
+    base::UniqueHandle mapping_;
     const char* view_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "toolkit/win32/menus.h"
 
 #include "toolkit/popup_menu.h"
-#include "toolkit/win32/text.h"
+#include "base/text.h"
 
 namespace tavmoor::toolkit::win32 {
 
@@ -14,7 +14,7 @@ UniqueMenu buildPopupMenu(std::span<const MenuItemLayout> menu, std::size_t topI
             continue;
         }
         const UINT flags = MF_STRING | (entry.checked ? MF_CHECKED : 0u) | (entry.greyed ? MF_GRAYED : 0u);
-        AppendMenuW(popup.get(), flags, static_cast<UINT_PTR>(entry.commandId), toWide(entry.caption).c_str());
+        AppendMenuW(popup.get(), flags, static_cast<UINT_PTR>(entry.commandId), base::toWide(entry.caption).c_str());
     }
     return popup;
 }
@@ -31,7 +31,7 @@ UniqueMenu buildMenuBar(std::span<const MenuItemLayout> menu, const std::vector<
         UniqueMenu popup = buildPopupMenu(menu, i, checks);
         // The bar owns the popup from here on.
         AppendMenuW(bar.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(popup.release()),
-                    toWide(menu[i].caption).c_str());
+                    base::toWide(menu[i].caption).c_str());
     }
     return bar;
 }

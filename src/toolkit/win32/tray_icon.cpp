@@ -1,9 +1,10 @@
 #include "toolkit/win32/tray_icon.h"
 
+#include "base/text.h"
+#include "base/unique.h"
 #include "toolkit/tray.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/icons.h"
-#include "toolkit/win32/text.h"
 
 #include <shellapi.h>
 
@@ -17,14 +18,13 @@ namespace {
 constexpr UINT_PTR kRetryTimer = 0x8064;
 
 bool runsElevated() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    base::UniqueHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) {
         return false;
     }
-    const UniqueHandle owned(token);
     TOKEN_ELEVATION elevation{};
     DWORD size = 0;
-    return GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
+    return GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size) &&
            elevation.TokenIsElevated != 0;
 }
 
@@ -43,7 +43,7 @@ NOTIFYICONDATAW recordWithIcon(HWND window, HICON icon, std::string_view tooltip
     data.uCallbackMessage = kTrayCallbackMessage;
     data.hIcon = icon;
     // 62 GBK bytes are at most 62 UTF-16 units; the field holds 64.
-    const std::wstring tip = toWide(tooltip);
+    const std::wstring tip = base::toWide(tooltip);
     std::copy_n(tip.begin(), std::min<std::size_t>(tip.size(), std::size(data.szTip) - 1), data.szTip);
     return data;
 }

@@ -1,8 +1,8 @@
 #include "toolkit/win32/win32_toolkit.h"
 
 #include "toolkit/win32/control_skin.h"
-#include "toolkit/win32/module_path.h"
-#include "toolkit/win32/text.h"
+#include "base/module_path.h"
+#include "base/text.h"
 #include "toolkit/win32/window_classes.h"
 
 #include <string>
@@ -25,7 +25,7 @@ std::wstring asCurrentDirectory(std::wstring directory) {
 } // namespace
 
 Win32Toolkit::Win32Toolkit(HINSTANCE instance)
-    : instance_(instance), executablePath_(splitExecutablePath(modulePath())) {
+    : instance_(instance), executablePath_(splitExecutablePath(base::modulePath())) {
     registerWindowClasses(instance_);
     SetCurrentDirectoryW(asCurrentDirectory(executablePath_.directory).c_str());
     dialogOwner_.reset(CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
@@ -252,8 +252,8 @@ int Win32Toolkit::messageBox(const Text& text, unsigned flags, const std::option
     if ((flags & box::systemModal) == 0) {
         flags |= box::taskModal;
     }
-    const std::wstring caption = toWide(title.value_or(Text{kDefaultTitle}));
-    return MessageBoxW(nullptr, toWide(text).c_str(), caption.c_str(), flags);
+    const std::wstring caption = base::toWide(title.value_or(Text{kDefaultTitle}));
+    return MessageBoxW(nullptr, base::toWide(text).c_str(), caption.c_str(), flags);
 }
 
 bool Win32Toolkit::setControlSkin(int scheme) { return win32::setControlSkin(scheme); }

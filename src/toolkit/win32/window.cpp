@@ -4,7 +4,7 @@
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/icons.h"
 #include "toolkit/win32/menus.h"
-#include "toolkit/win32/text.h"
+#include "base/text.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/win32/window_classes.h"
 
@@ -41,7 +41,7 @@ bool Window::create(HWND owner) {
     const Point at = centredPlace(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                   layout_.width, layout_.height);
     UniqueMenu menuBar = buildMenuBar(layout_.menu, menuChecks_);
-    CreateWindowExW(0, kWindowClass, toWide(layout_.title).c_str(), kWindowStyle, at.x, at.y,
+    CreateWindowExW(0, kWindowClass, base::toWide(layout_.title).c_str(), kWindowStyle, at.x, at.y,
                     layout_.width, layout_.height, owner, menuBar.get(), toolkit_.instance(), this);
     if (!exists()) {
         return false;

@@ -2,6 +2,7 @@
 #include "toolkit/win32/colours.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/group_box.h"
+#include "base/text.h"
 #include "toolkit/win32/text.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/win32/window.h"
@@ -120,7 +121,7 @@ void Window::createControl(std::size_t index) {
     Control& control = controls_[index];
     control.layout = &c;
     control.writtenGbk = std::string{c.text};
-    control.writtenWide = toWide(c.text);
+    control.writtenWide = base::toWide(c.text);
 
     auto [className, style, exStyle] = classAndStyle(c);
     style |= WS_CHILD | WS_CLIPSIBLINGS; // created hidden; shown once stacked
@@ -227,13 +228,13 @@ Control* Window::control(std::string_view name) {
 
 void Window::setText(Control& control, const std::string& gbk) {
     control.writtenGbk = gbk;
-    control.writtenWide = toWide(gbk);
+    control.writtenWide = base::toWide(gbk);
     SetWindowTextW(control.handle, control.writtenWide.c_str());
 }
 
 std::string Window::text(const Control& control) const {
     const std::wstring shown = windowText(control.handle);
-    return shown == control.writtenWide ? control.writtenGbk : toGbk(shown);
+    return shown == control.writtenWide ? control.writtenGbk : base::toGbk(shown);
 }
 
 LRESULT Window::onControlColour(HDC dc, HWND handle, UINT message) {

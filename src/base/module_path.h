@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace tavmoor::toolkit::win32 {
+namespace tavmoor::base {
 
 // GetModuleFileNameW for the executable, however long the path; empty on failure.
 std::wstring modulePath();
 
-} // namespace tavmoor::toolkit::win32
+} // namespace tavmoor::base

@@ -1,0 +1,13 @@
+#include "base/module_path.h"
+
+#include "base/grown_buffer.h"
+
+#include <windows.h>
+
+namespace tavmoor::base {
+
+std::wstring modulePath() {
+    return grownString([](wchar_t* buffer, DWORD capacity) { return GetModuleFileNameW(nullptr, buffer, capacity); });
+}
+
+} // namespace tavmoor::base
