@@ -2,16 +2,17 @@
 // (up to 30 s) for the program's main window, then posts it the tray
 // callback with WM_LBUTTONUP. Used by tools/run.sh, whose screenshot then
 // shows the window opened from the tray.
+#include "toolkit/constants.h"
+
 #include <windows.h>
 
 #include <cstdio>
 
 int main() {
-    constexpr UINT kTrayCallback = WM_APP + 100;
-    constexpr WPARAM kTrayIconId = 100;
+    using namespace tavmoor::toolkit;
     for (int attempt = 0; attempt < 300; ++attempt) {
-        if (HWND main = FindWindowW(L"TavmoorWindow", L"Tavmoor")) {
-            PostMessageW(main, kTrayCallback, kTrayIconId, WM_LBUTTONUP);
+        if (HWND main = FindWindowW(kWindowClass, kProgramNameWide)) {
+            PostMessageW(main, kTrayCallbackMessage, kTrayIconId, WM_LBUTTONUP);
             return 0;
         }
         Sleep(100);

@@ -1,6 +1,7 @@
 #include "layouts/layouts.h"
 
 #include "layouts/gbk_texts.h"
+#include "toolkit/constants.h"
 
 #include <array>
 
@@ -59,7 +60,7 @@ constexpr std::array kMenu{
 
 const toolkit::WindowLayout& mainWindow() {
     static const toolkit::WindowLayout layout{
-        .title = "Tavmoor",
+        .title = toolkit::kProgramName,
         .width = 197,
         .height = 181,
         .visible = false,

@@ -5,6 +5,7 @@
 #include "schedule/time_settings.h"
 #include "shell/session_end.h"
 #include "system/autostart.h"
+#include "toolkit/constants.h"
 
 namespace tavmoor::shell {
 
@@ -19,7 +20,7 @@ void mainWindowCreated(toolkit::Toolkit& ui, system::Services& services, Program
     schedule::showClock(ui, services);
     state.reminderShown.reset();
     system::showAutostartState(ui, services);
-    ui.setTrayIcon(main, ui.icon(main), "Tavmoor");
+    ui.setTrayIcon(main, ui.icon(main), toolkit::Text{toolkit::kProgramName});
 }
 
 } // namespace tavmoor::shell

@@ -2,8 +2,7 @@
 
 #include "base/grown_buffer.h"
 #include "shell/instance_name.h"
-#include "toolkit/tray.h"
-#include "toolkit/win32/window_classes.h"
+#include "toolkit/constants.h"
 
 #include <windows.h>
 
@@ -72,7 +71,7 @@ bool isMainWindowOf(HWND window, const std::wstring& canonical, DWORD& processId
     wchar_t title[16]{};
     GetClassNameW(window, className, 64);
     GetWindowTextW(window, title, 16);
-    if (std::wstring_view{className} != toolkit::win32::kWindowClass || std::wstring_view{title} != L"Tavmoor") {
+    if (std::wstring_view{className} != toolkit::kWindowClass || std::wstring_view{title} != toolkit::kProgramNameWide) {
         return false;
     }
     GetWindowThreadProcessId(window, &processId);

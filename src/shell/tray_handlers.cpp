@@ -2,11 +2,12 @@
 
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "toolkit/constants.h"
 
 namespace tavmoor::shell {
 namespace {
 
-constexpr std::string_view kTooltip = "Tavmoor";
+constexpr std::string_view kTooltip = toolkit::kProgramName;
 constexpr int kOpenMenu = 3;
 
 } // namespace

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "system/services.h"
+#include "toolkit/constants.h"
 #include "toolkit/toolkit.h"
 
 #include <optional>
@@ -24,6 +25,7 @@ namespace tavmoor::system {
 inline constexpr int kMachineRoot = 4;
 inline constexpr int kUserRoot = 3;
 inline constexpr std::string_view kAutostartPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\Tavmoor";
+static_assert(kAutostartPath.ends_with(toolkit::kProgramName), "the Run value is named after the program");
 
 // The command Windows runs: the directory, "\", the executable name. A drive
 // root keeps its own backslash (C:\ gives C:\\x.exe). In double quotes

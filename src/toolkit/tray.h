@@ -3,6 +3,7 @@
 // an .ico file becomes the icon.
 #pragma once
 
+#include "toolkit/constants.h"
 #include "toolkit/ico.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@
 #include <string_view>
 
 namespace tavmoor::toolkit {
-
-constexpr unsigned kTrayIconId = 100;
-constexpr unsigned kTrayCallbackMessage = 0x8000 + 100; // WM_APP + 100
 
 // The tooltip field holds 64 bytes; the shell is given at most 62 of them.
 constexpr std::size_t kTrayTooltipBytes = 62;

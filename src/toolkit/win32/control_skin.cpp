@@ -7,6 +7,7 @@
 // clicks, check states and notifications work as before.
 #include "toolkit/win32/control_skin.h"
 
+#include "toolkit/constants.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/skin_drawing.h"
 #include "toolkit/win32/skin_painting.h"
@@ -55,22 +56,21 @@ std::optional<Scheme> schemeFor(int number) {
 enum class ControlClass : std::uintptr_t { none = 0, button = 1, edit = 2, comboBox = 3, upDown = 4 };
 
 // The previous window procedure and the control's skin state (its class and
-// whether the mouse is over it) live on the window itself.
-constexpr wchar_t kPreviousProcedure[] = L"Tavmoor.ControlSkin.Procedure";
-constexpr wchar_t kControlState[] = L"Tavmoor.ControlSkin.State";
+// whether the mouse is over it) live on the window itself, as the properties
+// kSkinPreviousProcedure and kSkinControlState.
 constexpr std::uintptr_t kClassMask = 0x0f;
 constexpr std::uintptr_t kHotFlag = 0x10;
 
 LRESULT CALLBACK skinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 WNDPROC previousProcedureOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(GetPropW(window, kPreviousProcedure));
+    return reinterpret_cast<WNDPROC>(GetPropW(window, kSkinPreviousProcedure));
 }
 
 bool isSubclassed(HWND window) { return previousProcedureOf(window) != nullptr; }
 
 std::uintptr_t controlStateOf(HWND window) {
-    return reinterpret_cast<std::uintptr_t>(GetPropW(window, kControlState));
+    return reinterpret_cast<std::uintptr_t>(GetPropW(window, kSkinControlState));
 }
 
 ControlClass classOf(HWND window) { return static_cast<ControlClass>(controlStateOf(window) & kClassMask); }
@@ -79,7 +79,7 @@ bool isHot(HWND window) { return (controlStateOf(window) & kHotFlag) != 0; }
 
 void setHot(HWND window, bool hot) {
     const std::uintptr_t state = (controlStateOf(window) & ~kHotFlag) | (hot ? kHotFlag : 0);
-    SetPropW(window, kControlState, reinterpret_cast<HANDLE>(state));
+    SetPropW(window, kSkinControlState, reinterpret_cast<HANDLE>(state));
 }
 
 bool sameClassName(std::wstring_view a, std::wstring_view b) {
@@ -103,22 +103,22 @@ void subclass(HWND window) {
     if (controlClass == ControlClass::none || isSubclassed(window)) {
         return;
     }
-    if (!SetPropW(window, kControlState, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(controlClass)))) {
+    if (!SetPropW(window, kSkinControlState, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(controlClass)))) {
         return;
     }
     const LONG_PTR previous =
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&skinProcedure));
-    if (previous == 0 || !SetPropW(window, kPreviousProcedure, reinterpret_cast<HANDLE>(previous))) {
+    if (previous == 0 || !SetPropW(window, kSkinPreviousProcedure, reinterpret_cast<HANDLE>(previous))) {
         if (previous != 0) {
             SetWindowLongPtrW(window, GWLP_WNDPROC, previous);
         }
-        RemovePropW(window, kControlState);
+        RemovePropW(window, kSkinControlState);
     }
 }
 
 void forgetSubclass(HWND window) {
-    RemovePropW(window, kPreviousProcedure);
-    RemovePropW(window, kControlState);
+    RemovePropW(window, kSkinPreviousProcedure);
+    RemovePropW(window, kSkinControlState);
 }
 
 // Gives the window its previous procedure back, but only while ours is the

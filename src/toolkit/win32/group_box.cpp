@@ -1,9 +1,9 @@
 #include "toolkit/win32/group_box.h"
 
+#include "toolkit/constants.h"
+
 namespace tavmoor::toolkit::win32 {
 namespace {
-
-constexpr wchar_t kPreviousProcedure[] = L"TavmoorGroupBoxProcedure";
 
 bool isChildNotification(UINT message) {
     switch (message) {
@@ -20,12 +20,12 @@ bool isChildNotification(UINT message) {
 }
 
 LRESULT CALLBACK groupBoxProcedure(HWND group, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(group, kPreviousProcedure));
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(group, kGroupBoxPreviousProcedure));
     if (isChildNotification(message)) {
         return SendMessageW(GetAncestor(group, GA_ROOT), message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
-        RemovePropW(group, kPreviousProcedure);
+        RemovePropW(group, kGroupBoxPreviousProcedure);
     }
     return previous ? CallWindowProcW(previous, group, message, wParam, lParam)
                     : DefWindowProcW(group, message, wParam, lParam);
@@ -34,11 +34,11 @@ LRESULT CALLBACK groupBoxProcedure(HWND group, UINT message, WPARAM wParam, LPAR
 } // namespace
 
 void forwardChildNotifications(HWND groupBox) {
-    if (GetPropW(groupBox, kPreviousProcedure) != nullptr) {
+    if (GetPropW(groupBox, kGroupBoxPreviousProcedure) != nullptr) {
         return;
     }
     const LONG_PTR previous = GetWindowLongPtrW(groupBox, GWLP_WNDPROC);
-    if (SetPropW(groupBox, kPreviousProcedure, reinterpret_cast<HANDLE>(previous))) {
+    if (SetPropW(groupBox, kGroupBoxPreviousProcedure, reinterpret_cast<HANDLE>(previous))) {
         SetWindowLongPtrW(groupBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&groupBoxProcedure));
     }
 }

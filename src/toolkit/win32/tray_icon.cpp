@@ -15,7 +15,6 @@
 namespace tavmoor::toolkit::win32 {
 namespace {
 
-constexpr UINT_PTR kRetryTimer = 0x8064;
 
 bool runsElevated() {
     base::UniqueHandle token;
@@ -62,7 +61,7 @@ WindowTray::WindowTray(HWND window)
 }
 
 bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
-    if (message == WM_TIMER && wParam == kRetryTimer) {
+    if (message == WM_TIMER && wParam == kTrayRetryTimerId) {
         icon_.retry();
         return true;
     }
@@ -105,9 +104,9 @@ bool WindowTray::remove() {
 
 void WindowTray::setRetryTimer(bool running) {
     if (running) {
-        SetTimer(window_, kRetryTimer, TrayIcon::kRetryMilliseconds, nullptr);
+        SetTimer(window_, kTrayRetryTimerId, TrayIcon::kRetryMilliseconds, nullptr);
     } else {
-        KillTimer(window_, kRetryTimer);
+        KillTimer(window_, kTrayRetryTimerId);
     }
 }
 

@@ -323,7 +323,7 @@ void Win32Toolkit::destroyWindow(const WindowLayout& window) {
         return;
     }
     loaded->markForDestruction(true);
-    PostMessageW(loaded->handle(), kWmDeferredDestroy, 0, 0);
+    PostMessageW(loaded->handle(), kDeferredDestroyMessage, 0, 0);
 }
 
 void Win32Toolkit::endProgram(int exitCode) {

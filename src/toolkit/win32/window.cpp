@@ -202,10 +202,10 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return onClose();
     case WM_QUERYENDSESSION:
         return onQueryEndSession(wParam, lParam);
-    case kWmDeferredDestroy:
+    case kDeferredDestroyMessage:
         onDeferredDestroy();
         return 0;
-    case kWmDeferredLostFocus:
+    case kDeferredLostFocusMessage:
         onDeferredLostFocus(static_cast<std::size_t>(wParam));
         return 0;
     case WM_TIMER:

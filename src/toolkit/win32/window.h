@@ -24,15 +24,6 @@ namespace tavmoor::toolkit::win32 {
 
 class Win32Toolkit;
 
-// The private message that carries out a destroyWindow request.
-constexpr UINT kWmDeferredDestroy = WM_APP + 101;
-// The private message that raises an edit box's lost-focus event once the
-// focus change has finished; wParam is the control's index.
-constexpr UINT kWmDeferredLostFocus = WM_APP + 102;
-constexpr UINT_PTR kTimerId = 1000;
-// The window's own timer that waits for the mouse to be released before a
-// deferred lost-focus event is raised.
-constexpr UINT_PTR kMouseReleaseTimerId = 1001;
 
 struct Control {
     const ControlLayout* layout = nullptr;

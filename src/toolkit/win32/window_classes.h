@@ -1,16 +1,13 @@
 // The window classes the toolkit registers, and its window procedures.
 #pragma once
 
+#include "toolkit/constants.h"
+
 #include <windows.h>
 
 namespace tavmoor::toolkit::win32 {
 
 class Window;
-
-inline constexpr wchar_t kWindowClass[] = L"TavmoorWindow";
-inline constexpr wchar_t kLabelClass[] = L"TavmoorLabel";
-inline constexpr wchar_t kTimerClass[] = L"TavmoorTimer";
-inline constexpr wchar_t kOwnerClass[] = L"TavmoorDialogOwner";
 
 // Registers the classes once per process.
 void registerWindowClasses(HINSTANCE instance);

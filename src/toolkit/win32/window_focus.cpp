@@ -7,6 +7,7 @@
 // window: the window is still shown and has the focus, no mouse button is
 // held (the click that moved the focus has been delivered first), and no
 // other lost-focus handler is running.
+#include "toolkit/constants.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/win32/window.h"
 
@@ -30,7 +31,7 @@ bool mouseHeld() {
 // the focus, its own setFocus back to the field) raise nothing.
 void Window::deferLostFocus(std::size_t index) {
     if (!toolkit_.lostFocusRunning()) {
-        PostMessageW(hwnd_, kWmDeferredLostFocus, index, 0);
+        PostMessageW(hwnd_, kDeferredLostFocusMessage, index, 0);
     }
 }
 

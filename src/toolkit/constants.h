@@ -1,0 +1,49 @@
+// The program's constants, in one place: its name, and the names and numbers
+// the toolkit gives Windows (window classes, window properties, private
+// messages, timer ids, the tray icon's id and callback). A second copy of
+// the program, a test or a tool finds the program's windows through them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavmoor::toolkit {
+
+// ASCII, so the same in GBK and in UTF-16.
+inline constexpr std::string_view kProgramName = "Tavmoor";
+inline constexpr wchar_t kProgramNameWide[] = L"Tavmoor";
+
+// Window classes the toolkit registers.
+inline constexpr wchar_t kWindowClass[] = L"TavmoorWindow";
+inline constexpr wchar_t kLabelClass[] = L"TavmoorLabel";
+inline constexpr wchar_t kTimerClass[] = L"TavmoorTimer";
+inline constexpr wchar_t kOwnerClass[] = L"TavmoorDialogOwner";
+
+// Window properties where a subclassed control keeps what it replaced.
+inline constexpr wchar_t kGroupBoxPreviousProcedure[] = L"TavmoorGroupBoxProcedure";
+inline constexpr wchar_t kSkinPreviousProcedure[] = L"Tavmoor.ControlSkin.Procedure";
+inline constexpr wchar_t kSkinControlState[] = L"Tavmoor.ControlSkin.State";
+
+// Private messages, from WM_APP (0x8000) on.
+inline constexpr unsigned kAppMessages = 0x8000;
+// The tray icon's callback: the icon id in wParam, the mouse message in lParam.
+inline constexpr unsigned kTrayCallbackMessage = kAppMessages + 100;
+// Carries out a destroyWindow request.
+inline constexpr unsigned kDeferredDestroyMessage = kAppMessages + 101;
+// Raises an edit box's lost-focus event once the focus change has finished;
+// wParam is the control's index.
+inline constexpr unsigned kDeferredLostFocusMessage = kAppMessages + 102;
+
+// The notification-area icon's id.
+inline constexpr unsigned kTrayIconId = 100;
+
+// Timer ids.
+// A timer control's own timer, on its hidden window.
+inline constexpr std::uintptr_t kTimerId = 1000;
+// The window's timer that waits for the mouse to be released before a
+// deferred lost-focus event is raised.
+inline constexpr std::uintptr_t kMouseReleaseTimerId = 1001;
+// The main window's timer that retries a tray icon the shell refused.
+inline constexpr std::uintptr_t kTrayRetryTimerId = 0x8064;
+
+} // namespace tavmoor::toolkit
