@@ -32,7 +32,7 @@ void requestPowerOffIfDue(toolkit::Toolkit& ui, system::Services& services, cons
                           const std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     if (exactTimeDue(now, ui.text(main, gbk::编辑框1), ui.text(main, gbk::编辑框2), reminderShown)) {
-        system::shutDownSystem(services, system::power::powerOff, true);
+        system::shutDownSystem(services, system::PowerKind::powerOff, true);
     }
 }
 

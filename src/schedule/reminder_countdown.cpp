@@ -50,13 +50,13 @@ void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdo
         return;
     }
     ui.setTimerPeriod(reminder, gbk::时钟1, 0);
-    system::shutDownSystem(services, system::power::powerOff, true);
+    system::shutDownSystem(services, system::PowerKind::powerOff, true);
     // Closed whatever the answer: the clock asks again during the set minute.
     ui.destroyWindow(reminder);
 }
 
 void powerOffNow(system::Services& services) {
-    system::shutDownSystem(services, system::power::powerOff, true);
+    system::shutDownSystem(services, system::PowerKind::powerOff, true);
 }
 
 // Cancelling ends the program: with both windows gone the message loop

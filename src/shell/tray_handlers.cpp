@@ -8,15 +8,14 @@ namespace tavmoor::shell {
 namespace {
 
 constexpr std::string_view kTooltip = toolkit::kProgramName;
-constexpr int kOpenMenu = 3;
 
 } // namespace
 
 toolkit::Bytes trayIconBytes() { return layouts::programIcon(); }
 
-void mainWindowTrayEvent(toolkit::Toolkit& ui, int code) {
+void mainWindowTrayEvent(toolkit::Toolkit& ui, toolkit::TrayEvent event) {
     const auto& main = layouts::mainWindow();
-    if (code == kOpenMenu) {
+    if (event == toolkit::TrayEvent::rightButton) {
         ui.popUpMenuAtTray(main, gbk::托盘菜单);
         return;
     }
@@ -50,7 +49,7 @@ void quitSelected(toolkit::Toolkit& ui) {
 
 void bindTray(toolkit::Toolkit& ui) {
     const auto& main = layouts::mainWindow();
-    ui.onTrayEvent(main, [&ui](int code) { mainWindowTrayEvent(ui, code); });
+    ui.onTrayEvent(main, [&ui](toolkit::TrayEvent event) { mainWindowTrayEvent(ui, event); });
     ui.onSizeChanged(main, [&ui] { mainWindowSizeChanged(ui); });
     ui.onMenuSelected(main, gbk::显示隐藏窗口, [&ui] { showHideSelected(ui); });
     ui.onMenuSelected(main, gbk::退出, [&ui] { quitSelected(ui); });

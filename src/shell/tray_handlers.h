@@ -10,7 +10,7 @@ namespace tavmoor::shell {
 toolkit::Bytes trayIconBytes();
 
 // Tray event: 3 opens the tray menu; 1 and 2 show the window at its normal size.
-void mainWindowTrayEvent(toolkit::Toolkit& ui, int code);
+void mainWindowTrayEvent(toolkit::Toolkit& ui, toolkit::TrayEvent event);
 // Size changed: a minimised main window is hidden, and its tray icon set again.
 void mainWindowSizeChanged(toolkit::Toolkit& ui);
 // "显示/隐藏窗口": toggles visibility and brings the window to the top without activating it.

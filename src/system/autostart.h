@@ -20,10 +20,10 @@
 
 namespace tavmoor::system {
 
-// Where the value lives: root numbers of the registry operations, and the
+// Where the value lives: the roots of the registry operations, and the
 // path whose last part is the value name.
-inline constexpr int kMachineRoot = 4;
-inline constexpr int kUserRoot = 3;
+inline constexpr RegistryRoot kMachineRoot = RegistryRoot::localMachine;
+inline constexpr RegistryRoot kUserRoot = RegistryRoot::currentUser;
 inline constexpr std::string_view kAutostartPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\Tavmoor";
 static_assert(kAutostartPath.ends_with(toolkit::kProgramName), "the Run value is named after the program");
 

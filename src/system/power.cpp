@@ -3,10 +3,10 @@
 namespace tavmoor::system {
 namespace {
 
-unsigned exitFlagsFor(int kind, unsigned long platformId) {
+unsigned exitFlagsFor(PowerKind kind, unsigned long platformId) {
     switch (kind) {
-    case power::powerOff: return platformId == kPlatformNt ? kEwxPowerOff : kEwxShutdown;
-    case power::restart: return kEwxReboot;
+    case PowerKind::powerOff: return platformId == kPlatformNt ? kEwxPowerOff : kEwxShutdown;
+    case PowerKind::restart: return kEwxReboot;
     default: return kEwxLogOff;
     }
 }
@@ -25,18 +25,19 @@ bool enableShutdownPrivilege(Services& services) {
 
 } // namespace
 
-bool isPowerKind(int kind) {
-    return kind >= power::powerOff && kind <= power::hibernate;
+bool isPowerKind(PowerKind kind) {
+    const int number = static_cast<int>(kind);
+    return number >= static_cast<int>(PowerKind::powerOff) && number <= static_cast<int>(PowerKind::hibernate);
 }
 
-PowerRequest powerRequestFor(int kind, bool force, unsigned long platformId) {
+PowerRequest powerRequestFor(PowerKind kind, bool force, unsigned long platformId) {
     if (!isPowerKind(kind)) {
         return {};
     }
     PowerRequest request{.privilegeStep = platformId == kPlatformNt, .force = force};
-    if (kind == power::suspend || kind == power::hibernate) {
+    if (kind == PowerKind::suspend || kind == PowerKind::hibernate) {
         request.call = PowerRequest::Call::setSystemPowerState;
-        request.suspend = kind == power::suspend;
+        request.suspend = kind == PowerKind::suspend;
         return request;
     }
     request.call = PowerRequest::Call::exitWindows;
@@ -44,7 +45,7 @@ PowerRequest powerRequestFor(int kind, bool force, unsigned long platformId) {
     return request;
 }
 
-bool shutDownSystem(Services& services, int kind, bool force) {
+bool shutDownSystem(Services& services, PowerKind kind, bool force) {
     if (!isPowerKind(kind)) {
         return false;
     }

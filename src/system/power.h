@@ -8,14 +8,9 @@
 
 namespace tavmoor::system {
 
-// The action kinds shutDownSystem takes; any other value is refused.
-namespace power {
-constexpr int powerOff = 1;
-constexpr int restart = 2;
-constexpr int logOff = 3;
-constexpr int suspend = 4;
-constexpr int hibernate = 5;
-} // namespace power
+// The action kinds shutDownSystem takes, with their numbers; any other
+// number is refused.
+enum class PowerKind : int { powerOff = 1, restart = 2, logOff = 3, suspend = 4, hibernate = 5 };
 
 // Values of the Windows headers.
 constexpr unsigned long kPlatformNt = 2; // VER_PLATFORM_WIN32_NT
@@ -44,15 +39,15 @@ struct PowerRequest {
     friend bool operator==(const PowerRequest&, const PowerRequest&) = default;
 };
 
-bool isPowerKind(int kind);
+bool isPowerKind(PowerKind kind);
 
 // The decision alone: which request, which flags, whether the privilege
 // step runs. A kind out of range asks for nothing.
-PowerRequest powerRequestFor(int kind, bool force, unsigned long platformId);
+PowerRequest powerRequestFor(PowerKind kind, bool force, unsigned long platformId);
 
 // Carries the request out; true when the system accepted it, false when the
 // kind is out of range, the privilege step fails (no request is made then)
 // or the system refuses. The program never reads the answer.
-bool shutDownSystem(Services& services, int kind, bool force = false);
+bool shutDownSystem(Services& services, PowerKind kind, bool force = false);
 
 } // namespace tavmoor::system

@@ -35,32 +35,32 @@ RegistryPath splitRegistryPath(std::string_view path) {
     return {path.substr(0, last), path.substr(last + 1)};
 }
 
-bool registryValueExists(Services& services, int root, std::string_view path) {
+bool registryValueExists(Services& services, RegistryRoot root, std::string_view path) {
     const auto [key, value] = splitRegistryPath(path);
-    const OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(root), key, kKeyRead)};
+    const OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)), key, kKeyRead)};
     return opened && services.registryValuePresent(opened.get(), value);
 }
 
-bool writeRegistryValue(Services& services, int root, std::string_view path, std::string_view text) {
+bool writeRegistryValue(Services& services, RegistryRoot root, std::string_view path, std::string_view text) {
     const auto [key, value] = splitRegistryPath(path);
-    RegistryKey handle = services.openRegistryKey(registryRoot(root), key, kKeyWrite);
+    RegistryKey handle = services.openRegistryKey(registryRoot(static_cast<int>(root)), key, kKeyWrite);
     if (handle == 0) {
-        handle = services.createRegistryKey(registryRoot(root), key);
+        handle = services.createRegistryKey(registryRoot(static_cast<int>(root)), key);
     }
     const OwnedRegistryKey opened{services, handle};
     return opened && services.setRegistryText(opened.get(), value, text);
 }
 
-bool deleteRegistryValue(Services& services, int root, std::string_view path) {
+bool deleteRegistryValue(Services& services, RegistryRoot root, std::string_view path) {
     const auto [key, value] = splitRegistryPath(path);
     bool deleted = false;
     {
-        const OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(root), key, kKeyWrite)};
+        const OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)), key, kKeyWrite)};
         deleted = opened && services.removeRegistryValue(opened.get(), value);
     }
     // An empty path names no key: deleting "" would aim at the root itself.
     if (!deleted && !path.empty()) {
-        deleted = services.removeRegistryKey(registryRoot(root), path);
+        deleted = services.removeRegistryKey(registryRoot(static_cast<int>(root)), path);
     }
     return deleted;
 }

@@ -10,6 +10,9 @@
 
 namespace tavmoor::system {
 
+// The root a number names: 1 to 5 as RegistryRoot numbers them, any other
+// number HKEY_CURRENT_USER. The operations below read their root this way,
+// so RegistryRoot{7} is HKEY_CURRENT_USER too.
 RegistryRoot registryRoot(int number);
 
 // A path split at its last backslash, scanned as GBK: a byte of 0x80 or more
@@ -25,14 +28,14 @@ struct RegistryPath {
 RegistryPath splitRegistryPath(std::string_view path);
 
 // True when the key opens for reading and holds the value, of any type.
-bool registryValueExists(Services& services, int root, std::string_view path);
+bool registryValueExists(Services& services, RegistryRoot root, std::string_view path);
 
 // Stores `text` as a string value, creating the key when it cannot be opened
 // for writing. True when the value was set.
-bool writeRegistryValue(Services& services, int root, std::string_view path, std::string_view text);
+bool writeRegistryValue(Services& services, RegistryRoot root, std::string_view path, std::string_view text);
 
 // Deletes the value; failing that, deletes a key named by the whole path.
 // True when either was deleted.
-bool deleteRegistryValue(Services& services, int root, std::string_view path);
+bool deleteRegistryValue(Services& services, RegistryRoot root, std::string_view path);
 
 } // namespace tavmoor::system

@@ -15,8 +15,9 @@
 
 namespace tavmoor::system {
 
-// Registry roots, as the registry operations number them (registry.h).
-enum class RegistryRoot { classesRoot, currentConfig, currentUser, localMachine, users };
+// Registry roots, with the numbers the registry operations give them
+// (registry.h); any other number means currentUser.
+enum class RegistryRoot : int { classesRoot = 1, currentConfig = 2, currentUser = 3, localMachine = 4, users = 5 };
 // An open registry key; 0 is no key.
 using RegistryKey = std::uintptr_t;
 // Access masks, with the values of the Windows headers (no registry view flag).

@@ -23,8 +23,8 @@
 //   while the window still exists refuses the close. No handler, or true,
 //   lets it go ahead. A destruction through destroyWindow raises none.
 // - destroyed: raised while the window is destroyed, before its controls go.
-// - tray event (code): the window's tray icon was clicked: 1 left button,
-//   2 left double-click, 3 right button (or the menu key on the icon).
+// - tray event (TrayEvent): the window's tray icon was clicked: 1 left
+//   button, 2 left double-click, 3 right button (or the menu key on the icon).
 // - lost focus (edit box): raised after the focus change has finished, never
 //   inside it, when the user left the box for another place in the same
 //   window (Tab, Shift+Tab, Enter, a click, a setFocus); after a mouse click
@@ -58,7 +58,9 @@ using Bytes = std::span<const std::uint8_t>;
 
 using Action = std::function<void()>;
 using CloseQuery = std::function<bool()>;
-using TrayHandler = std::function<void(int code)>;
+// The tray event's codes: what the user did to the window's tray icon.
+enum class TrayEvent : int { leftButton = 1, leftDoubleClick = 2, rightButton = 3 };
+using TrayHandler = std::function<void(TrayEvent event)>;
 using MessageObserver = std::function<void(unsigned message)>;
 
 // Position state of a window, as read and written through positionState.

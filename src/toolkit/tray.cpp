@@ -23,15 +23,15 @@ std::string trayTooltip(std::string_view gbk) {
     return std::string{gbk.substr(0, kept)};
 }
 
-std::optional<int> trayEventCode(std::uintptr_t mouseMessage) {
+std::optional<TrayEvent> trayEventCode(std::uintptr_t mouseMessage) {
     switch (mouseMessage) {
     case 0x0202: // WM_LBUTTONUP
-        return 1;
+        return TrayEvent::leftButton;
     case 0x0203: // WM_LBUTTONDBLCLK
-        return 2;
+        return TrayEvent::leftDoubleClick;
     case 0x0205: // WM_RBUTTONUP
     case 0x007B: // WM_CONTEXTMENU
-        return 3;
+        return TrayEvent::rightButton;
     default:
         return std::nullopt;
     }

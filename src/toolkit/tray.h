@@ -5,6 +5,7 @@
 
 #include "toolkit/constants.h"
 #include "toolkit/ico.h"
+#include "toolkit/toolkit.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,7 @@ std::string trayTooltip(std::string_view gbk);
 // The code of the tray event for the mouse message a tray callback carries
 // in its lParam: left button up 1, left double-click 2, right button up and
 // the context-menu request 3; none for anything else.
-std::optional<int> trayEventCode(std::uintptr_t mouseMessage);
+std::optional<TrayEvent> trayEventCode(std::uintptr_t mouseMessage);
 
 // The image of an .ico file that a tray icon is made from when `wantedWidth`
 // is wanted, with the size its own bitmap header gives (0 when it has no such

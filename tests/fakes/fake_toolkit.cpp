@@ -180,12 +180,12 @@ bool FakeToolkit::raiseCloseQuery(const WindowLayout& window) {
     return handler();
 }
 
-void FakeToolkit::raiseTrayEvent(const WindowLayout& window, int code) {
-    record({"event trayEvent", window.title, std::to_string(code)});
+void FakeToolkit::raiseTrayEvent(const WindowLayout& window, toolkit::TrayEvent event) {
+    record({"event trayEvent", window.title, std::to_string(static_cast<int>(event))});
     const auto found = trayHandlers_.find(&window);
     if (found != trayHandlers_.end()) {
         const toolkit::TrayHandler handler = found->second;
-        handler(code);
+        handler(event);
     }
 }
 

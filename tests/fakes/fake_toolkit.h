@@ -84,7 +84,7 @@ public:
     void raiseDestroyed(const WindowLayout& window);
     // The handler's answer; true (the close goes ahead) when none is bound.
     bool raiseCloseQuery(const WindowLayout& window);
-    void raiseTrayEvent(const WindowLayout& window, int code);
+    void raiseTrayEvent(const WindowLayout& window, toolkit::TrayEvent event);
     void raiseClicked(const WindowLayout& window, std::string_view control);
     void raiseLostFocus(const WindowLayout& window, std::string_view control);
     void raiseTick(const WindowLayout& window, std::string_view timer);

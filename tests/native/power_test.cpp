@@ -26,7 +26,7 @@ constexpr unsigned long kNt = 2;
 constexpr unsigned long kWindows9x = 1;
 
 struct DecisionCase {
-    int kind;
+    PowerKind kind;
     bool force;
     unsigned long platform;
     PowerRequest expected;
@@ -34,23 +34,23 @@ struct DecisionCase {
 
 TEST(PowerDecision, ChoosesTheRequestItsFlagsAndThePrivilegeStep) {
     const std::vector<DecisionCase> cases{
-        {1, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 12, .force = true}},
-        {1, false, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 8}},
-        {1, true, kWindows9x, {.call = Call::exitWindows, .flags = 5, .force = true}},
-        {1, false, 0, {.call = Call::exitWindows, .flags = 1}},
-        {2, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 6, .force = true}},
-        {2, false, kWindows9x, {.call = Call::exitWindows, .flags = 2}},
-        {3, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 4, .force = true}},
-        {3, false, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 0}},
-        {4, false, kNt, {.call = Call::setSystemPowerState, .privilegeStep = true, .suspend = true}},
-        {4, true, kWindows9x, {.call = Call::setSystemPowerState, .suspend = true, .force = true}},
-        {5, true, kNt, {.call = Call::setSystemPowerState, .privilegeStep = true, .suspend = false, .force = true}},
-        {0, true, kNt, {}},
-        {6, true, kNt, {}},
-        {-1, true, kNt, {}},
+        {PowerKind{1}, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 12, .force = true}},
+        {PowerKind{1}, false, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 8}},
+        {PowerKind{1}, true, kWindows9x, {.call = Call::exitWindows, .flags = 5, .force = true}},
+        {PowerKind{1}, false, 0, {.call = Call::exitWindows, .flags = 1}},
+        {PowerKind{2}, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 6, .force = true}},
+        {PowerKind{2}, false, kWindows9x, {.call = Call::exitWindows, .flags = 2}},
+        {PowerKind{3}, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 4, .force = true}},
+        {PowerKind{3}, false, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 0}},
+        {PowerKind{4}, false, kNt, {.call = Call::setSystemPowerState, .privilegeStep = true, .suspend = true}},
+        {PowerKind{4}, true, kWindows9x, {.call = Call::setSystemPowerState, .suspend = true, .force = true}},
+        {PowerKind{5}, true, kNt, {.call = Call::setSystemPowerState, .privilegeStep = true, .suspend = false, .force = true}},
+        {PowerKind{0}, true, kNt, {}},
+        {PowerKind{6}, true, kNt, {}},
+        {PowerKind{-1}, true, kNt, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + (c.force ? " forced" : "") + " platform " +
+        SCOPED_TRACE("kind " + std::to_string(static_cast<int>(c.kind)) + (c.force ? " forced" : "") + " platform " +
                      std::to_string(c.platform));
         const PowerRequest got = powerRequestFor(c.kind, c.force, c.platform);
         EXPECT_EQ(got.call, c.expected.call);
@@ -79,15 +79,15 @@ std::vector<std::string> privilegeStepThen(const std::string& request) {
 }
 
 TEST_F(PowerOperation, EnablesTheShutdownPrivilegeThenMakesTheRequest) {
-    const std::vector<std::pair<int, std::string>> cases{
-        {1, "exitWindows 12"},
-        {2, "exitWindows 6"},
-        {3, "exitWindows 4"},
-        {4, "setSystemPowerState suspend=1 force=1"},
-        {5, "setSystemPowerState suspend=0 force=1"},
+    const std::vector<std::pair<PowerKind, std::string>> cases{
+        {PowerKind{1}, "exitWindows 12"},
+        {PowerKind{2}, "exitWindows 6"},
+        {PowerKind{3}, "exitWindows 4"},
+        {PowerKind{4}, "setSystemPowerState suspend=1 force=1"},
+        {PowerKind{5}, "setSystemPowerState suspend=0 force=1"},
     };
     for (const auto& [kind, request] : cases) {
-        SCOPED_TRACE(kind);
+        SCOPED_TRACE(static_cast<int>(kind));
         services.powerCalls.clear();
         EXPECT_TRUE(shutDownSystem(services, kind, true));
         EXPECT_THAT(services.powerCalls, ElementsAreArray(privilegeStepThen(request)));
@@ -95,22 +95,22 @@ TEST_F(PowerOperation, EnablesTheShutdownPrivilegeThenMakesTheRequest) {
 }
 
 TEST_F(PowerOperation, AnOmittedForceCountsAsFalse) {
-    shutDownSystem(services, power::powerOff);
-    shutDownSystem(services, power::suspend);
+    shutDownSystem(services, PowerKind::powerOff);
+    shutDownSystem(services, PowerKind::suspend);
     EXPECT_EQ(services.powerCalls[5], "exitWindows 8");
     EXPECT_EQ(services.powerCalls.back(), "setSystemPowerState suspend=1 force=0");
 }
 
 TEST_F(PowerOperation, AKindOutOfRangeMakesNoCallAtAll) {
     for (const int kind : {0, 6, -1, 100}) {
-        EXPECT_FALSE(shutDownSystem(services, kind, true)) << kind;
+        EXPECT_FALSE(shutDownSystem(services, PowerKind{kind}, true)) << kind;
     }
     EXPECT_THAT(services.powerCalls, IsEmpty());
 }
 
 TEST_F(PowerOperation, AnotherPlatformTouchesNoToken) {
     services.platform = 1;
-    EXPECT_TRUE(shutDownSystem(services, power::powerOff, true));
+    EXPECT_TRUE(shutDownSystem(services, PowerKind::powerOff, true));
     EXPECT_THAT(services.powerCalls, ElementsAre("platformId", "exitWindows 5"));
 }
 
@@ -119,28 +119,28 @@ TEST_F(PowerOperation, AnyLastErrorAfterTheAdjustmentFailsTheStepAndNoRequestFol
         SCOPED_TRACE(error);
         services.powerCalls.clear();
         services.adjustLastError = error;
-        EXPECT_FALSE(shutDownSystem(services, power::powerOff, true));
+        EXPECT_FALSE(shutDownSystem(services, PowerKind::powerOff, true));
         EXPECT_THAT(services.powerCalls, ElementsAreArray(kPrivilegeStep));
     }
 }
 
 TEST_F(PowerOperation, ATokenThatCannotBeOpenedFailsTheStep) {
     services.tokenOpens = false;
-    EXPECT_FALSE(shutDownSystem(services, power::restart, true));
+    EXPECT_FALSE(shutDownSystem(services, PowerKind::restart, true));
     EXPECT_THAT(services.powerCalls, ElementsAre("platformId", "openProcessToken 0x28"));
 }
 
 TEST_F(PowerOperation, ARefusedRequestIsPassedBack) {
     services.requestsAccepted = false;
-    EXPECT_FALSE(shutDownSystem(services, power::powerOff, true));
-    EXPECT_FALSE(shutDownSystem(services, power::hibernate, true));
+    EXPECT_FALSE(shutDownSystem(services, PowerKind::powerOff, true));
+    EXPECT_FALSE(shutDownSystem(services, PowerKind::hibernate, true));
 }
 
 TEST_F(PowerOperation, EveryCallRunsTheWholeSequenceAgain) {
     services.requestsAccepted = false;
-    shutDownSystem(services, power::powerOff, true);
+    shutDownSystem(services, PowerKind::powerOff, true);
     services.requestsAccepted = true;
-    shutDownSystem(services, power::powerOff, true);
+    shutDownSystem(services, PowerKind::powerOff, true);
     auto twice = privilegeStepThen("exitWindows 12");
     const auto once = twice;
     twice.insert(twice.end(), once.begin(), once.end());

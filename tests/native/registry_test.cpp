@@ -79,20 +79,20 @@ protected:
 
 TEST_F(RegistryOperations, ExistsOpensForReadingAndQueriesWithoutData) {
     registry().addValue(kMachine, kRun, "Tavmoor", {FakeRegistry::kString, std::string{"x\0", 2}});
-    EXPECT_TRUE(registryValueExists(services, 4, kValuePath));
+    EXPECT_TRUE(registryValueExists(services, RegistryRoot::localMachine, kValuePath));
     EXPECT_THAT(registry().calls, ElementsAre(line("open HKLM ") + kRun + " 0x20019",
                                               line("query ") + kRun + " Tavmoor", line("close ") + kRun));
 }
 
 TEST_F(RegistryOperations, AValueOfAnyTypeExists) {
     registry().addValue(kMachine, kRun, "Tavmoor", {FakeRegistry::kNumber, std::string(4, '\0')});
-    EXPECT_TRUE(registryValueExists(services, 4, kValuePath));
+    EXPECT_TRUE(registryValueExists(services, RegistryRoot::localMachine, kValuePath));
 }
 
 TEST_F(RegistryOperations, NoValueOrNoKeyDoesNotExist) {
     registry().addKey(kMachine, kValuePath); // a subkey named Tavmoor is not a value
-    EXPECT_FALSE(registryValueExists(services, 4, kValuePath));
-    EXPECT_FALSE(registryValueExists(services, 3, kValuePath));
+    EXPECT_FALSE(registryValueExists(services, RegistryRoot::localMachine, kValuePath));
+    EXPECT_FALSE(registryValueExists(services, RegistryRoot::currentUser, kValuePath));
     EXPECT_THAT(registry().calls,
                 ElementsAre(line("open HKLM ") + kRun + " 0x20019", line("query ") + kRun + " Tavmoor failed",
                             line("close ") + kRun, line("open HKCU ") + kRun + " 0x20019 failed"));
@@ -102,7 +102,7 @@ TEST_F(RegistryOperations, NoValueOrNoKeyDoesNotExist) {
 
 TEST_F(RegistryOperations, WriteStoresAStringWithItsTerminatingZero) {
     registry().addKey(kMachine, kRun);
-    EXPECT_TRUE(writeRegistryValue(services, 4, kValuePath, "D:\\Tools\\x.exe"));
+    EXPECT_TRUE(writeRegistryValue(services, RegistryRoot::localMachine, kValuePath, "D:\\Tools\\x.exe"));
     EXPECT_THAT(registry().calls, ElementsAre(line("open HKLM ") + kRun + " 0x20006",
                                               line("set ") + kRun + " Tavmoor D:\\Tools\\x.exe 15",
                                               line("close ") + kRun));
@@ -112,13 +112,13 @@ TEST_F(RegistryOperations, WriteStoresAStringWithItsTerminatingZero) {
 
 TEST_F(RegistryOperations, WriteOverwritesAValueOfAnotherType) {
     registry().addValue(kMachine, kRun, "Tavmoor", {FakeRegistry::kNumber, std::string(4, '\0')});
-    EXPECT_TRUE(writeRegistryValue(services, 4, kValuePath, "C:\\\\x.exe"));
+    EXPECT_TRUE(writeRegistryValue(services, RegistryRoot::localMachine, kValuePath, "C:\\\\x.exe"));
     EXPECT_EQ(registry().value(kMachine, kRun, "Tavmoor"),
               (FakeRegistry::Value{FakeRegistry::kString, std::string{"C:\\\\x.exe\0", 10}}));
 }
 
 TEST_F(RegistryOperations, WriteCreatesAMissingKey) {
-    EXPECT_TRUE(writeRegistryValue(services, 7, "Software\\Tavmoor tests\\name", "value"));
+    EXPECT_TRUE(writeRegistryValue(services, RegistryRoot{7}, "Software\\Tavmoor tests\\name", "value"));
     EXPECT_THAT(registry().calls,
                 ElementsAre("open HKCU Software\\Tavmoor tests 0x20006 failed", "create HKCU Software\\Tavmoor tests",
                             "set Software\\Tavmoor tests name value 6", "close Software\\Tavmoor tests"));
@@ -129,14 +129,14 @@ TEST_F(RegistryOperations, WriteCreatesAMissingKey) {
 TEST_F(RegistryOperations, WriteWithoutRightsStoresNothing) {
     registry().addKey(kMachine, kRun);
     registry().refusingWrites.insert(kMachine);
-    EXPECT_FALSE(writeRegistryValue(services, 4, kValuePath, "D:\\Tools\\x.exe"));
+    EXPECT_FALSE(writeRegistryValue(services, RegistryRoot::localMachine, kValuePath, "D:\\Tools\\x.exe"));
     EXPECT_THAT(registry().calls,
                 ElementsAre(line("open HKLM ") + kRun + " 0x20006 failed", line("create HKLM ") + kRun + " failed"));
     EXPECT_FALSE(registry().value(kMachine, kRun, "Tavmoor"));
 }
 
 TEST_F(RegistryOperations, WriteWithoutABackslashUsesTheRootItself) {
-    EXPECT_TRUE(writeRegistryValue(services, 3, "Tavmoor", "x"));
+    EXPECT_TRUE(writeRegistryValue(services, RegistryRoot::currentUser, "Tavmoor", "x"));
     EXPECT_TRUE(registry().value(RegistryRoot::currentUser, "", "Tavmoor"));
 }
 
@@ -145,7 +145,7 @@ TEST_F(RegistryOperations, WriteWithoutABackslashUsesTheRootItself) {
 TEST_F(RegistryOperations, DeleteRemovesTheValue) {
     registry().addValue(kMachine, kRun, "Tavmoor", {});
     registry().addValue(kMachine, kRun, "Other", {});
-    EXPECT_TRUE(deleteRegistryValue(services, 4, kValuePath));
+    EXPECT_TRUE(deleteRegistryValue(services, RegistryRoot::localMachine, kValuePath));
     EXPECT_THAT(registry().calls, ElementsAre(line("open HKLM ") + kRun + " 0x20006",
                                               line("deleteValue ") + kRun + " Tavmoor", line("close ") + kRun));
     EXPECT_FALSE(registry().value(kMachine, kRun, "Tavmoor"));
@@ -154,7 +154,7 @@ TEST_F(RegistryOperations, DeleteRemovesTheValue) {
 
 TEST_F(RegistryOperations, DeleteFallsBackToAKeyNamedByTheWholePath) {
     registry().addKey(kMachine, kValuePath);
-    EXPECT_TRUE(deleteRegistryValue(services, 4, kValuePath));
+    EXPECT_TRUE(deleteRegistryValue(services, RegistryRoot::localMachine, kValuePath));
     EXPECT_THAT(registry().calls,
                 ElementsAre(line("open HKLM ") + kRun + " 0x20006", line("deleteValue ") + kRun + " Tavmoor failed",
                             line("close ") + kRun, line("deleteKey HKLM ") + kValuePath));
@@ -190,14 +190,14 @@ TEST_F(RegistryOperations, ADeleteWithNothingToDeleteFails) {
         SCOPED_TRACE(c.what);
         fakes::FakeServices fresh;
         c.setUp(fresh.registry);
-        EXPECT_FALSE(deleteRegistryValue(fresh, 4, kValuePath));
+        EXPECT_FALSE(deleteRegistryValue(fresh, RegistryRoot::localMachine, kValuePath));
         EXPECT_THAT(fresh.registry.calls, ElementsAreArray(c.calls));
         EXPECT_EQ(fresh.registry.openKeys(), 0u);
     }
 }
 
 TEST_F(RegistryOperations, AnEmptyPathNeverDeletesAKey) {
-    EXPECT_FALSE(deleteRegistryValue(services, 3, ""));
+    EXPECT_FALSE(deleteRegistryValue(services, RegistryRoot::currentUser, ""));
     EXPECT_THAT(registry().calls,
                 ElementsAre("open HKCU  0x20006", "deleteValue   failed", "close "));
 }

@@ -51,13 +51,13 @@ TEST_F(TrayHandlers, TheIconIsUpFromTheStart) {
 }
 
 TEST_F(TrayHandlers, ALeftClickOrDoubleClickShowsAndRestoresTheWindow) {
-    for (const int code : {1, 2}) {
-        SCOPED_TRACE(code);
+    for (const auto event : {toolkit::TrayEvent::leftButton, toolkit::TrayEvent::leftDoubleClick}) {
+        SCOPED_TRACE(static_cast<int>(event));
         main().visible = false;
         main().positionState = minimised;
         ui.calls.clear();
 
-        ui.raiseTrayEvent(mainWindow(), code);
+        ui.raiseTrayEvent(mainWindow(), event);
 
         EXPECT_THAT(steps(), ElementsAre("setVisible Tavmoor 1", "setPositionState Tavmoor 0"));
         EXPECT_TRUE(main().visible);
@@ -66,7 +66,7 @@ TEST_F(TrayHandlers, ALeftClickOrDoubleClickShowsAndRestoresTheWindow) {
 }
 
 TEST_F(TrayHandlers, ARightClickOpensTheTrayMenuAndChangesNothingElse) {
-    ui.raiseTrayEvent(mainWindow(), 3);
+    ui.raiseTrayEvent(mainWindow(), toolkit::TrayEvent::rightButton);
     EXPECT_THAT(steps(), ElementsAre(call({"popUpMenuAtTray Tavmoor", gbk::托盘菜单})));
     EXPECT_FALSE(main().visible);
 }

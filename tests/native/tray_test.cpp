@@ -72,12 +72,12 @@ TEST(TrayTooltip, CharactersAreCountedFromTheStart) {
 TEST(TrayEventCode, OnlyReleasesAndTheLeftDoubleClickRaiseAnEvent) {
     const struct {
         std::uintptr_t lParam;
-        std::optional<int> code;
+        std::optional<toolkit::TrayEvent> code;
     } cases[] = {
-        {0x202, 1},            // WM_LBUTTONUP
-        {0x203, 2},            // WM_LBUTTONDBLCLK
-        {0x205, 3},            // WM_RBUTTONUP
-        {0x07B, 3},            // WM_CONTEXTMENU
+        {0x202, toolkit::TrayEvent::leftButton},      // WM_LBUTTONUP
+        {0x203, toolkit::TrayEvent::leftDoubleClick}, // WM_LBUTTONDBLCLK
+        {0x205, toolkit::TrayEvent::rightButton},     // WM_RBUTTONUP
+        {0x07B, toolkit::TrayEvent::rightButton},     // WM_CONTEXTMENU
         {0x200, std::nullopt}, // WM_MOUSEMOVE
         {0x201, std::nullopt}, // WM_LBUTTONDOWN
         {0x204, std::nullopt}, // WM_RBUTTONDOWN

@@ -13,7 +13,7 @@
 namespace tavmoor::system {
 namespace {
 
-constexpr int kUser = 3;
+constexpr RegistryRoot kUser = RegistryRoot::currentUser;
 
 class Win32Registry : public testing::Test {
 protected:

@@ -283,9 +283,9 @@ TEST_F(Tray, ARightClickOpensTheMenuBuiltAfreshAndTheChoiceArrivesAfterItClosed)
         const HWND menu = FindWindowW(L"#32768", nullptr);
         menuOpenAtSelection = menu != nullptr && IsWindowVisible(menu);
     });
-    const TrayHandler tray = [&](int code) {
-        order.push_back("tray " + std::to_string(code));
-        shell::mainWindowTrayEvent(*ui, code);
+    const TrayHandler tray = [&](TrayEvent event) {
+        order.push_back("tray " + std::to_string(static_cast<int>(event)));
+        shell::mainWindowTrayEvent(*ui, event);
         order.push_back("menu closed");
     };
     ui->onTrayEvent(mainWindow(), tray);

@@ -19,10 +19,10 @@ void Window::popUpMenuAtTray(std::size_t topIndex) { popUpAtTray(hwnd_, layout_.
 // timer go to the tray icon. None for any other message.
 std::optional<LRESULT> Window::handleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kTrayCallbackMessage) {
-        const auto code = trayEventCode(static_cast<std::uintptr_t>(lParam));
+        const auto event = trayEventCode(static_cast<std::uintptr_t>(lParam));
         const TrayHandler handler = toolkit_.handlers(layout_).trayEvent;
-        if (code && handler && !creating_ && !toolkit_.ending()) {
-            handler(*code);
+        if (event && handler && !creating_ && !toolkit_.ending()) {
+            handler(*event);
         }
         return 0;
     }
