@@ -29,15 +29,15 @@ constexpr double kRoundingSlack = 1e-12;
 // the whole of any entry of up to three characters.
 constexpr int kSelectedAfterError = 3;
 
-void check(toolkit::Toolkit& toolkit, std::string_view field, double bound) {
+void check(toolkit::Toolkit& ui, std::string_view field, double bound) {
     const auto& window = layouts::mainWindow();
-    if (!outOfRange(textToNumber(toolkit.text(window, field)), bound)) {
+    if (!outOfRange(textToNumber(ui.text(window, field)), bound)) {
         return;
     }
     // No title: the toolkit's default caption, no owner, task-modal.
-    toolkit.messageBox(toolkit::Text{gbk::时间设置错误}, toolkit::box::iconError | toolkit::box::ok);
-    toolkit.setFocus(window, field);
-    toolkit.setSelectedLength(window, field, kSelectedAfterError);
+    ui.messageBox(toolkit::Text{gbk::时间设置错误}, toolkit::box::iconError | toolkit::box::ok);
+    ui.setFocus(window, field);
+    ui.setSelectedLength(window, field, kSelectedAfterError);
 }
 
 } // namespace
@@ -46,12 +46,12 @@ bool outOfRange(double value, double bound) {
     return value >= bound - kAllowance - kRoundingSlack;
 }
 
-void checkHour(toolkit::Toolkit& toolkit) {
-    check(toolkit, gbk::编辑框1, kHourBound);
+void checkHour(toolkit::Toolkit& ui) {
+    check(ui, gbk::编辑框1, kHourBound);
 }
 
-void checkMinute(toolkit::Toolkit& toolkit) {
-    check(toolkit, gbk::编辑框2, kMinuteBound);
+void checkMinute(toolkit::Toolkit& ui) {
+    check(ui, gbk::编辑框2, kMinuteBound);
 }
 
 } // namespace tavmoor::schedule

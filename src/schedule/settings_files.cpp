@@ -28,19 +28,19 @@ toolkit::Text textOf(const std::string& bytes) {
 
 } // namespace
 
-void loadShutdownTime(toolkit::Toolkit& toolkit, system::Services& services) {
+void loadShutdownTime(toolkit::Toolkit& ui, system::Services& services) {
     const auto& window = layouts::mainWindow();
     for (const auto& stored : kStoredFields) {
-        toolkit.setText(window, stored.field, textOf(services.readFileBeside(stored.file)));
+        ui.setText(window, stored.field, textOf(services.readFileBeside(stored.file)));
     }
 }
 
-void saveShutdownTime(toolkit::Toolkit& toolkit, system::Services& services) {
+void saveShutdownTime(toolkit::Toolkit& ui, system::Services& services) {
     const auto& window = layouts::mainWindow();
     for (const auto& stored : kStoredFields) {
         // A failed save is silent by design: the fields keep their texts and the
         // replacement never leaves a damaged file, so there is nothing to undo.
-        services.replaceFileBeside(stored.file, toolkit.text(window, stored.field));
+        services.replaceFileBeside(stored.file, ui.text(window, stored.field));
     }
 }
 

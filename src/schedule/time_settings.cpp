@@ -6,11 +6,11 @@
 
 namespace tavmoor::schedule {
 
-void bindTimeSettings(toolkit::Toolkit& toolkit, system::Services& services) {
+void bindTimeSettings(toolkit::Toolkit& ui, system::Services& services) {
     const auto& window = layouts::mainWindow();
-    toolkit.onClicked(window, gbk::按钮1, [&toolkit, &services] { saveShutdownTime(toolkit, services); });
-    toolkit.onLostFocus(window, gbk::编辑框1, [&toolkit] { checkHour(toolkit); });
-    toolkit.onLostFocus(window, gbk::编辑框2, [&toolkit] { checkMinute(toolkit); });
+    ui.onClicked(window, gbk::按钮1, [&ui, &services] { saveShutdownTime(ui, services); });
+    ui.onLostFocus(window, gbk::编辑框1, [&ui] { checkHour(ui); });
+    ui.onLostFocus(window, gbk::编辑框2, [&ui] { checkMinute(ui); });
 }
 
 } // namespace tavmoor::schedule

@@ -11,21 +11,21 @@ namespace tavmoor::schedule {
 
 // Fills both fields from their files. Called once by the main window's
 // created handler, after the controls exist.
-void loadShutdownTime(toolkit::Toolkit& toolkit, system::Services& services);
+void loadShutdownTime(toolkit::Toolkit& ui, system::Services& services);
 
 // Stores both fields' texts as they are, with no validation. A failed write
 // is silent and leaves that file as it was.
-void saveShutdownTime(toolkit::Toolkit& toolkit, system::Services& services);
+void saveShutdownTime(toolkit::Toolkit& ui, system::Services& services);
 
 // The range checks run when a field loses the focus.
-void checkHour(toolkit::Toolkit& toolkit);
-void checkMinute(toolkit::Toolkit& toolkit);
+void checkHour(toolkit::Toolkit& ui);
+void checkMinute(toolkit::Toolkit& ui);
 
 // True when a field's value is at or above its bound (24 for the hour, 60 for
 // the minute), allowing 1e-7 below it. There is no lower bound.
 bool outOfRange(double value, double bound);
 
 // Binds the save button and the two lost-focus checks on the main window.
-void bindTimeSettings(toolkit::Toolkit& toolkit, system::Services& services);
+void bindTimeSettings(toolkit::Toolkit& ui, system::Services& services);
 
 } // namespace tavmoor::schedule

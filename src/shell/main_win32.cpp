@@ -2,9 +2,9 @@
 // running copy; otherwise the toolkit records where the executable is, the
 // main window is loaded hidden, and the message loop runs until the last
 // window is gone.
+#include "base/module_path.h"
 #include "shell/application_win32.h"
 #include "shell/single_instance_win32.h"
-#include "base/module_path.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Power requests and the shutdown privilege over Win32.
 #include "system/services_win32.h"
 
-#include "base/trace.h"
 #include "base/text.h"
+#include "base/trace.h"
 #include "base/unique.h"
 
 #include <windows.h>

@@ -1,9 +1,9 @@
 // The registry primitives of Win32Services, through the wide functions.
 #include "system/services_win32.h"
 
+#include "base/text.h"
 #include "base/trace.h"
 #include "base/unique.h"
-#include "base/text.h"
 
 #include <windows.h>
 

@@ -3,10 +3,10 @@
 // of shell requests as the icon is added, changed, refused and removed.
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "support/le_bytes.h"
 #include "toolkit/popup_menu.h"
 #include "toolkit/tray.h"
 #include "toolkit/tray_icon.h"
-#include "support/le_bytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

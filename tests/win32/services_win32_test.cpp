@@ -1,7 +1,7 @@
 // The settings files on a real file system: a fresh folder per test whose
 // name holds spaces and characters outside GBK, so only wide paths reach it.
-#include "system/services_win32.h"
 #include "base/unique.h"
+#include "system/services_win32.h"
 
 #include <gtest/gtest.h>
 

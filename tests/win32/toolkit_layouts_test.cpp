@@ -2,10 +2,10 @@
 // fonts, colours, icons, texts, and the keyboard (Tab, Shift+Tab, Enter).
 #include "toolkit_fixture.h"
 
+#include "base/text.h"
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "toolkit/geometry.h"
-#include "base/text.h"
 #include "toolkit/win32/text.h"
 
 #include <cstring>

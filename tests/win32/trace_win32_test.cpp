@@ -2,8 +2,8 @@
 // the way DebugView reads it: through the DBWIN_BUFFER shared memory that
 // OutputDebugString writes to when no debugger is attached.
 #include "base/trace.h"
-#include "system/services_win32.h"
 #include "base/unique.h"
+#include "system/services_win32.h"
 
 #include <gtest/gtest.h>
 

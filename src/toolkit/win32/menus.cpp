@@ -1,7 +1,7 @@
 #include "toolkit/win32/menus.h"
 
-#include "toolkit/popup_menu.h"
 #include "base/text.h"
+#include "toolkit/popup_menu.h"
 
 namespace tavmoor::toolkit::win32 {
 

@@ -1,8 +1,8 @@
 #include "toolkit/win32/win32_toolkit.h"
 
-#include "toolkit/win32/control_skin.h"
 #include "base/module_path.h"
 #include "base/text.h"
+#include "toolkit/win32/control_skin.h"
 #include "toolkit/win32/window_classes.h"
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/window.h"
+#include "toolkit/win32/window_host.h"
 
 #include <windows.h>
 
@@ -14,21 +15,7 @@
 
 namespace tavmoor::toolkit::win32 {
 
-// Handlers bound to one layout; they outlive every loaded instance of it.
-struct Handlers {
-    Action created;
-    Action moved;
-    Action sizeChanged;
-    Action destroyed;
-    CloseQuery closeQuery;
-    TrayHandler trayEvent;
-    std::map<std::string, Action, std::less<>> clicked;
-    std::map<std::string, Action, std::less<>> lostFocus;
-    std::map<std::string, Action, std::less<>> tick;
-    std::map<std::string, Action, std::less<>> menuSelected;
-};
-
-class Win32Toolkit final : public Toolkit {
+class Win32Toolkit final : public Toolkit, public WindowHost {
 public:
     // Records the executable's directory and file name and makes the
     // directory the current directory.
@@ -37,7 +24,7 @@ public:
     Win32Toolkit& operator=(const Win32Toolkit&) = delete;
     ~Win32Toolkit() override;
 
-    HINSTANCE instance() const { return instance_; }
+    HINSTANCE instance() const override { return instance_; }
     const ExecutablePath& executablePath() const { return executablePath_; }
 
     // The message loop: starts only if a window is loaded; returns the code
@@ -47,14 +34,12 @@ public:
     void dispatch(MSG& message);
     HWND windowHandle(const WindowLayout& window) const;
 
-    Handlers& handlers(const WindowLayout& window) { return handlers_[&window]; }
-    void unload(const Window& window);
-    // Events stop at once when the program is ending.
-    bool ending() const { return ending_; }
-    // Runs a lost-focus handler; while it runs (its message box open, its own
-    // focus moves) no other lost-focus event is raised.
-    void runLostFocusHandler(const Action& handler);
-    bool lostFocusRunning() const { return lostFocusRunning_; }
+    // WindowHost
+    Handlers& handlers(const WindowLayout& window) override { return handlers_[&window]; }
+    void unload(const Window& window) override;
+    bool ending() const override { return ending_; }
+    void runLostFocusHandler(const Action& handler) override;
+    bool lostFocusRunning() const override { return lostFocusRunning_; }
 
     void onCreated(const WindowLayout& window, Action handler) override;
     void onMoved(const WindowLayout& window, Action handler) override;

@@ -1,11 +1,10 @@
 #include "toolkit/win32/window.h"
 
+#include "base/text.h"
 #include "toolkit/geometry.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/icons.h"
 #include "toolkit/win32/menus.h"
-#include "base/text.h"
-#include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/win32/window_classes.h"
 
 #include <algorithm>
@@ -27,8 +26,8 @@ void raiseNamed(const std::map<std::string, Action, std::less<>>& handlers, std:
 
 } // namespace
 
-Window::Window(Win32Toolkit& toolkit, const WindowLayout& layout)
-    : toolkit_(toolkit), layout_(layout), enterMovesFocus_(layout.enterMovesFocus) {
+Window::Window(WindowHost& host, const WindowLayout& layout)
+    : host_(host), layout_(layout), enterMovesFocus_(layout.enterMovesFocus) {
     for (const auto& item : layout.menu) {
         menuChecks_.push_back(item.checked);
     }
@@ -37,12 +36,12 @@ Window::Window(Win32Toolkit& toolkit, const WindowLayout& layout)
 Window::~Window() = default;
 
 bool Window::create(HWND owner) {
-    registerWindowClasses(toolkit_.instance());
+    registerWindowClasses(host_.instance());
     const Point at = centredPlace(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                   layout_.width, layout_.height);
     UniqueMenu menuBar = buildMenuBar(layout_.menu, menuChecks_);
     CreateWindowExW(0, kWindowClass, base::toWide(layout_.title).c_str(), kWindowStyle, at.x, at.y,
-                    layout_.width, layout_.height, owner, menuBar.get(), toolkit_.instance(), this);
+                    layout_.width, layout_.height, owner, menuBar.get(), host_.instance(), this);
     if (!exists()) {
         return false;
     }
@@ -60,7 +59,7 @@ bool Window::create(HWND owner) {
 
 void Window::finishLoading() {
     creating_ = false;
-    auto& handlers = toolkit_.handlers(layout_);
+    auto& handlers = host_.handlers(layout_);
     for (const Action* event : {&handlers.created, &handlers.moved, &handlers.sizeChanged}) {
         if (!exists()) {
             return;
@@ -112,15 +111,15 @@ void Window::applyIcons() {
         bigIcon_ = iconFromIcoFile(layout_.icon, big);
         smallIcon_ = iconFromIcoFile(layout_.icon, small);
     } else {
-        bigIcon_ = defaultIcon(toolkit_.instance(), big);
-        smallIcon_ = defaultIcon(toolkit_.instance(), small);
+        bigIcon_ = defaultIcon(host_.instance(), big);
+        smallIcon_ = defaultIcon(host_.instance(), small);
     }
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
 
 void Window::raise(const Action& handler) {
-    if (handler && !toolkit_.ending()) {
+    if (handler && !host_.ending()) {
         const Action copy = handler;
         copy();
     }
@@ -185,7 +184,7 @@ void Window::hookProcedure(MessageObserver observer) {
 }
 
 LRESULT Window::handleHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (hookObserver_ && !toolkit_.ending()) {
+    if (hookObserver_ && !host_.ending()) {
         const MessageObserver observer = hookObserver_;
         observer(message);
     }
@@ -218,7 +217,7 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVE: {
         const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
         if (!creating_) {
-            auto& handlers = toolkit_.handlers(layout_);
+            auto& handlers = host_.handlers(layout_);
             raise(message == WM_SIZE ? handlers.sizeChanged : handlers.moved);
         }
         return result;
@@ -241,7 +240,7 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         restoreDisabled();
-        raise(toolkit_.handlers(layout_).destroyed);
+        raise(host_.handlers(layout_).destroyed);
         if (tray_) {
             tray_->clear();
         }
@@ -258,8 +257,8 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Window::onClose() {
-    const CloseQuery handler = toolkit_.handlers(layout_).closeQuery;
-    if (handler && !toolkit_.ending()) {
+    const CloseQuery handler = host_.handlers(layout_).closeQuery;
+    if (handler && !host_.ending()) {
         const bool allow = handler();
         if (!allow && exists()) {
             return 0; // refused
@@ -276,8 +275,8 @@ LRESULT Window::onQueryEndSession(WPARAM wParam, LPARAM lParam) {
     if (!DefWindowProcW(hwnd_, WM_QUERYENDSESSION, wParam, lParam)) {
         return FALSE;
     }
-    const CloseQuery handler = toolkit_.handlers(layout_).closeQuery;
-    if (handler && !toolkit_.ending()) {
+    const CloseQuery handler = host_.handlers(layout_).closeQuery;
+    if (handler && !host_.ending()) {
         const bool allow = handler();
         if (!allow && exists()) {
             return FALSE;
@@ -292,10 +291,10 @@ void Window::onCommand(WPARAM wParam, LPARAM lParam) {
     }
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    auto& handlers = toolkit_.handlers(layout_);
+    auto& handlers = host_.handlers(layout_);
     if (lParam == 0) {
         if (const auto item = menuItemIndex(id, layout_.menu.size())) {
-            raiseNamed(handlers.menuSelected, layout_.menu[*item].caption, toolkit_.ending());
+            raiseNamed(handlers.menuSelected, layout_.menu[*item].caption, host_.ending());
         }
         return;
     }
@@ -308,7 +307,7 @@ void Window::onCommand(WPARAM wParam, LPARAM lParam) {
         deferLostFocus(*index);
     } else if ((control.kind == ControlKind::button || control.kind == ControlKind::checkBox) &&
                code == BN_CLICKED) {
-        raiseNamed(handlers.clicked, control.name, toolkit_.ending());
+        raiseNamed(handlers.clicked, control.name, host_.ending());
     }
 }
 
@@ -317,7 +316,7 @@ void Window::handleTimer(HWND timer) {
     if (creating_ || !index || controls_[*index].handle != timer) {
         return;
     }
-    raiseNamed(toolkit_.handlers(layout_).tick, controls_[*index].layout->name, toolkit_.ending());
+    raiseNamed(host_.handlers(layout_).tick, controls_[*index].layout->name, host_.ending());
 }
 
 // A request taken back by loading the window again does nothing.
@@ -333,7 +332,7 @@ void Window::onDeferredDestroy() {
 void Window::onNcDestroy() {
     unloaded_ = true;
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    toolkit_.unload(*this);
+    host_.unload(*this);
 }
 
 } // namespace tavmoor::toolkit::win32

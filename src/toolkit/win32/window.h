@@ -2,7 +2,15 @@
 // lifecycle needs. It lives from loadWindow until its last message
 // (WM_NCDESTROY); message dispatch holds a shared_ptr to it, so a window that
 // is destroyed inside one of its own handlers stays valid until that handler
-// has returned.
+// has returned. It knows its toolkit only as its host (window_host.h).
+//
+// Its members are defined over five files:
+//   window.cpp           creation, loading, lifecycle, properties, messages
+//   window_controls.cpp  the controls: creation, layout at the window's
+//                        scale, fonts, texts and colours
+//   window_keyboard.cpp  keys before dispatch, Enter and Tab, activation
+//   window_focus.cpp     the deferred lost-focus event
+//   window_tray.cpp      the tray icon, the tray menu and their messages
 #pragma once
 
 #include "toolkit/dpi_scale.h"
@@ -10,6 +18,7 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/tray_icon.h"
+#include "toolkit/win32/window_host.h"
 
 #include <windows.h>
 
@@ -21,9 +30,6 @@
 #include <vector>
 
 namespace tavmoor::toolkit::win32 {
-
-class Win32Toolkit;
-
 
 struct Control {
     const ControlLayout* layout = nullptr;
@@ -38,7 +44,7 @@ struct Control {
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
-    Window(Win32Toolkit& toolkit, const WindowLayout& layout);
+    Window(WindowHost& host, const WindowLayout& layout);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
@@ -125,7 +131,7 @@ private:
     void raise(const Action& handler);
     std::optional<LRESULT> handleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    Win32Toolkit& toolkit_;
+    WindowHost& host_;
     const WindowLayout& layout_;
     HWND hwnd_ = nullptr;
     std::vector<Control> controls_;

@@ -1,10 +1,10 @@
 // Building a window's controls from its layout, and their properties.
+#include "base/text.h"
+#include "toolkit/geometry.h"
 #include "toolkit/win32/colours.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/group_box.h"
-#include "base/text.h"
 #include "toolkit/win32/text.h"
-#include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/win32/window.h"
 #include "toolkit/win32/window_classes.h"
 
@@ -136,7 +136,7 @@ void Window::createControl(std::size_t index) {
     control.handle = CreateWindowExW(exStyle, className, control.writtenWide.c_str(), style, place.left, place.top,
                                      place.right - place.left, place.bottom - place.top, hwnd_,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index))),
-                                     toolkit_.instance(), const_cast<void*>(param));
+                                     host_.instance(), const_cast<void*>(param));
     if (control.handle == nullptr) {
         return;
     }

@@ -8,7 +8,6 @@
 // held (the click that moved the focus has been delivered first), and no
 // other lost-focus handler is running.
 #include "toolkit/constants.h"
-#include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/win32/window.h"
 
 #include <algorithm>
@@ -30,7 +29,7 @@ bool mouseHeld() {
 // Focus moves made while a lost-focus handler runs (its message box taking
 // the focus, its own setFocus back to the field) raise nothing.
 void Window::deferLostFocus(std::size_t index) {
-    if (!toolkit_.lostFocusRunning()) {
+    if (!host_.lostFocusRunning()) {
         PostMessageW(hwnd_, kDeferredLostFocusMessage, index, 0);
     }
 }
@@ -66,14 +65,14 @@ void Window::onMouseReleaseTimer() {
 // activation passes the focus through the window itself on its way back),
 // nor while another lost-focus handler runs.
 void Window::raiseLostFocus(std::size_t index) {
-    if (!exists() || toolkit_.lostFocusRunning() || !IsWindowVisible(hwnd_) || IsIconic(hwnd_) ||
+    if (!exists() || host_.lostFocusRunning() || !IsWindowVisible(hwnd_) || IsIconic(hwnd_) ||
         !focusOnOtherControl(controls_[index].handle)) {
         return;
     }
-    const auto& handlers = toolkit_.handlers(layout_).lostFocus;
+    const auto& handlers = host_.handlers(layout_).lostFocus;
     const auto found = handlers.find(controls_[index].layout->name);
     if (found != handlers.end()) {
-        toolkit_.runLostFocusHandler(found->second);
+        host_.runLostFocusHandler(found->second);
     }
 }
 

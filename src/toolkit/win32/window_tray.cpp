@@ -1,7 +1,6 @@
 // A window's tray icon, its tray events and the menu at the tray.
 #include "toolkit/tray.h"
 #include "toolkit/win32/tray_menu.h"
-#include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/win32/window.h"
 
 namespace tavmoor::toolkit::win32 {
@@ -20,8 +19,8 @@ void Window::popUpMenuAtTray(std::size_t topIndex) { popUpAtTray(hwnd_, layout_.
 std::optional<LRESULT> Window::handleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kTrayCallbackMessage) {
         const auto event = trayEventCode(static_cast<std::uintptr_t>(lParam));
-        const TrayHandler handler = toolkit_.handlers(layout_).trayEvent;
-        if (event && handler && !creating_ && !toolkit_.ending()) {
+        const TrayHandler handler = host_.handlers(layout_).trayEvent;
+        if (event && handler && !creating_ && !host_.ending()) {
             handler(*event);
         }
         return 0;
