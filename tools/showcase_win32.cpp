@@ -2,8 +2,8 @@
 // for the README's screenshot (tools/screenshot.sh). The main window is the
 // program's own, with its handlers and its settings files; the reminder is
 // loaded beside it without its countdown.
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "shell/application_win32.h"
 #include "toolkit/dpi_scale.h"
 #include "toolkit/win32/dpi.h"
@@ -18,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 1;
     }
     // The countdown stands still at its first figure for the picture.
-    ui.setTimerPeriod(layouts::reminderWindow(), gbk::时钟1, 0);
+    ui.setTimerPeriod(layouts::reminderWindow(), layouts::ReminderWindow::clock, 0);
     ui.setVisible(layouts::mainWindow(), true);
     const HWND main = ui.windowHandle(layouts::mainWindow());
     // Places for 100 %, scaled like everything else (tools/screenshot.sh crops to them).

@@ -1,11 +1,14 @@
 #include "schedule/clock_tick.h"
 
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "schedule/clock_label.h"
 #include "system/power.h"
 
 namespace tavmoor::schedule {
+
+using layouts::MainWindow;
+
 namespace {
 
 // Opens the reminder window as a modal dialog when it is due, in the minute
@@ -15,7 +18,7 @@ namespace {
 bool openReminderIfDue(toolkit::Toolkit& ui, const system::LocalTime& now,
                        std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
-    const auto setTime = setTimeOf(ui.text(main, gbk::编辑框1), ui.text(main, gbk::编辑框2));
+    const auto setTime = setTimeOf(ui.text(main, MainWindow::hourField), ui.text(main, MainWindow::minuteField));
     const auto due = reminderToOpen(now, setTime, reminderShown);
     if (!due) {
         return false;
@@ -31,7 +34,7 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const system::LocalTime& now,
 void requestPowerOffIfDue(toolkit::Toolkit& ui, system::Services& services, const system::LocalTime& now,
                           const std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
-    if (exactTimeDue(now, ui.text(main, gbk::编辑框1), ui.text(main, gbk::编辑框2), reminderShown)) {
+    if (exactTimeDue(now, ui.text(main, MainWindow::hourField), ui.text(main, MainWindow::minuteField), reminderShown)) {
         system::shutDownSystem(services, system::PowerKind::powerOff, true);
     }
 }
@@ -39,7 +42,7 @@ void requestPowerOffIfDue(toolkit::Toolkit& ui, system::Services& services, cons
 } // namespace
 
 void showClock(toolkit::Toolkit& ui, system::Services& services) {
-    ui.setText(layouts::mainWindow(), gbk::标签_当前时间, clockLabel(services.localTime()));
+    ui.setText(layouts::mainWindow(), MainWindow::clockLabel, clockLabel(services.localTime()));
 }
 
 // The clock is read once: the label and both triggers see the same moment,
@@ -49,7 +52,7 @@ void clockTick(toolkit::Toolkit& ui, system::Services& services,
                std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     const system::LocalTime now = services.localTime();
-    ui.setText(main, gbk::标签_当前时间, clockLabel(now));
+    ui.setText(main, MainWindow::clockLabel, clockLabel(now));
     // The reminder's cancel button destroys the main window while this tick
     // waits: then there is nothing left to do.
     if (openReminderIfDue(ui, now, reminderShown) && !ui.isLoaded(main)) {
@@ -60,7 +63,7 @@ void clockTick(toolkit::Toolkit& ui, system::Services& services,
 
 void bindClock(toolkit::Toolkit& ui, system::Services& services,
                std::optional<ShownReminder>& reminderShown) {
-    ui.onTick(layouts::mainWindow(), gbk::时钟1,
+    ui.onTick(layouts::mainWindow(), MainWindow::clock,
               [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });
 }
 

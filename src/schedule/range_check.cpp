@@ -1,12 +1,16 @@
 // The range check made when the hour or the minute field loses the focus.
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "schedule/number_text.h"
 #include "schedule/time_settings.h"
 
 #include <string_view>
 
 namespace tavmoor::schedule {
+
+using layouts::MainWindow;
+
 namespace {
 
 constexpr double kHourBound = 24.0;
@@ -47,11 +51,11 @@ bool outOfRange(double value, double bound) {
 }
 
 void checkHour(toolkit::Toolkit& ui) {
-    check(ui, gbk::编辑框1, kHourBound);
+    check(ui, MainWindow::hourField, kHourBound);
 }
 
 void checkMinute(toolkit::Toolkit& ui) {
-    check(ui, gbk::编辑框2, kMinuteBound);
+    check(ui, MainWindow::minuteField, kMinuteBound);
 }
 
 } // namespace tavmoor::schedule

@@ -1,7 +1,7 @@
 #include "schedule/reminder_countdown.h"
 
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "schedule/number_text.h"
 #include "system/power.h"
 
@@ -9,6 +9,9 @@
 #include <limits>
 
 namespace tavmoor::schedule {
+
+using layouts::ReminderWindow;
+
 namespace {
 
 constexpr int kTickPeriod = 1000;
@@ -35,8 +38,8 @@ toolkit::Text countdownText(int remaining) {
 // The count starts from what the label says, so the layout decides it.
 void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
     const auto& reminder = layouts::reminderWindow();
-    countdownRemaining = countdownStart(ui.text(reminder, gbk::提醒关机));
-    ui.setTimerPeriod(reminder, gbk::时钟1, kTickPeriod);
+    countdownRemaining = countdownStart(ui.text(reminder, ReminderWindow::countLabel));
+    ui.setTimerPeriod(reminder, ReminderWindow::clock, kTickPeriod);
 }
 
 // The first tick shows the starting count once more; the one that finds
@@ -44,12 +47,12 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
 // for a start of 28.
 void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining) {
     const auto& reminder = layouts::reminderWindow();
-    ui.setText(reminder, gbk::提醒关机, countdownText(countdownRemaining));
+    ui.setText(reminder, ReminderWindow::countLabel, countdownText(countdownRemaining));
     if (countdownRemaining > 0) {
         --countdownRemaining;
         return;
     }
-    ui.setTimerPeriod(reminder, gbk::时钟1, 0);
+    ui.setTimerPeriod(reminder, ReminderWindow::clock, 0);
     system::shutDownSystem(services, system::PowerKind::powerOff, true);
     // Closed whatever the answer: the clock asks again during the set minute.
     ui.destroyWindow(reminder);
@@ -72,10 +75,10 @@ void cancelShutdown(toolkit::Toolkit& ui) {
 void bindReminder(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining) {
     const auto& reminder = layouts::reminderWindow();
     ui.onCreated(reminder, [&ui, &countdownRemaining] { reminderCreated(ui, countdownRemaining); });
-    ui.onTick(reminder, gbk::时钟1,
+    ui.onTick(reminder, ReminderWindow::clock,
               [&ui, &services, &countdownRemaining] { reminderTick(ui, services, countdownRemaining); });
-    ui.onClicked(reminder, gbk::按钮1, [&services] { powerOffNow(services); });
-    ui.onClicked(reminder, gbk::按钮2, [&ui] { cancelShutdown(ui); });
+    ui.onClicked(reminder, ReminderWindow::powerOffNowButton, [&services] { powerOffNow(services); });
+    ui.onClicked(reminder, ReminderWindow::cancelButton, [&ui] { cancelShutdown(ui); });
 }
 
 } // namespace tavmoor::schedule

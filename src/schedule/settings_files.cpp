@@ -1,12 +1,15 @@
 // Loading and saving the shutdown time's two files.
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "schedule/time_settings.h"
 
 #include <array>
 #include <string_view>
 
 namespace tavmoor::schedule {
+
+using layouts::MainWindow;
+
 namespace {
 
 struct StoredField {
@@ -15,8 +18,8 @@ struct StoredField {
 };
 
 constexpr std::array kStoredFields{
-    StoredField{"1.txt", gbk::编辑框1},
-    StoredField{"2.txt", gbk::编辑框2},
+    StoredField{"1.txt", MainWindow::hourField},
+    StoredField{"2.txt", MainWindow::minuteField},
 };
 
 // A field shows the file's bytes as they are, up to the first zero byte: no

@@ -1,10 +1,13 @@
 #include "shell/tray_handlers.h"
 
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "toolkit/constants.h"
 
 namespace tavmoor::shell {
+
+using layouts::MainWindow;
+
 namespace {
 
 constexpr std::string_view kTooltip = toolkit::kProgramName;
@@ -16,7 +19,7 @@ toolkit::Bytes trayIconBytes() { return layouts::programIcon(); }
 void mainWindowTrayEvent(toolkit::Toolkit& ui, toolkit::TrayEvent event) {
     const auto& main = layouts::mainWindow();
     if (event == toolkit::TrayEvent::rightButton) {
-        ui.popUpMenuAtTray(main, gbk::托盘菜单);
+        ui.popUpMenuAtTray(main, MainWindow::trayMenu);
         return;
     }
     // Shown first, so the position write acts: it restores and activates.
@@ -51,8 +54,8 @@ void bindTray(toolkit::Toolkit& ui) {
     const auto& main = layouts::mainWindow();
     ui.onTrayEvent(main, [&ui](toolkit::TrayEvent event) { mainWindowTrayEvent(ui, event); });
     ui.onSizeChanged(main, [&ui] { mainWindowSizeChanged(ui); });
-    ui.onMenuSelected(main, gbk::显示隐藏窗口, [&ui] { showHideSelected(ui); });
-    ui.onMenuSelected(main, gbk::退出, [&ui] { quitSelected(ui); });
+    ui.onMenuSelected(main, MainWindow::showHideItem, [&ui] { showHideSelected(ui); });
+    ui.onMenuSelected(main, MainWindow::quitItem, [&ui] { quitSelected(ui); });
 }
 
 } // namespace tavmoor::shell

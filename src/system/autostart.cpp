@@ -1,10 +1,13 @@
 #include "system/autostart.h"
 
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "system/registry.h"
 
 namespace tavmoor::system {
+
+using layouts::MainWindow;
+
 namespace {
 
 bool stored(Services& services) {
@@ -13,8 +16,8 @@ bool stored(Services& services) {
 }
 
 void setMarks(toolkit::Toolkit& ui, bool on) {
-    ui.setChecked(layouts::mainWindow(), gbk::选择框_开机自动运行, on);
-    ui.setMenuChecked(layouts::mainWindow(), gbk::开机自动运行, on);
+    ui.setChecked(layouts::mainWindow(), MainWindow::autostartBox, on);
+    ui.setMenuChecked(layouts::mainWindow(), MainWindow::autostartItem, on);
 }
 
 // Nothing is stored when the command has no GBK form: a value naming some
@@ -56,11 +59,11 @@ void showAutostartState(toolkit::Toolkit& ui, Services& services) {
 
 void autostartBoxClicked(toolkit::Toolkit& ui, Services& services) {
     const auto& main = layouts::mainWindow();
-    if (ui.checked(main, gbk::选择框_开机自动运行)) {
-        ui.setMenuChecked(main, gbk::开机自动运行, true);
+    if (ui.checked(main, MainWindow::autostartBox)) {
+        ui.setMenuChecked(main, MainWindow::autostartItem, true);
         switchOn(services);
     } else {
-        ui.setMenuChecked(main, gbk::开机自动运行, false);
+        ui.setMenuChecked(main, MainWindow::autostartItem, false);
         switchOff(services);
     }
     setMarks(ui, stored(services));
@@ -68,13 +71,13 @@ void autostartBoxClicked(toolkit::Toolkit& ui, Services& services) {
 
 void autostartMenuSelected(toolkit::Toolkit& ui, Services& services) {
     const auto& main = layouts::mainWindow();
-    if (ui.menuChecked(main, gbk::开机自动运行)) {
-        ui.setMenuChecked(main, gbk::开机自动运行, false);
-        ui.setChecked(main, gbk::选择框_开机自动运行, false);
+    if (ui.menuChecked(main, MainWindow::autostartItem)) {
+        ui.setMenuChecked(main, MainWindow::autostartItem, false);
+        ui.setChecked(main, MainWindow::autostartBox, false);
         switchOff(services);
     } else {
-        ui.setMenuChecked(main, gbk::开机自动运行, true);
-        ui.setChecked(main, gbk::选择框_开机自动运行, true);
+        ui.setMenuChecked(main, MainWindow::autostartItem, true);
+        ui.setChecked(main, MainWindow::autostartBox, true);
         switchOn(services);
     }
     setMarks(ui, stored(services));
@@ -82,8 +85,8 @@ void autostartMenuSelected(toolkit::Toolkit& ui, Services& services) {
 
 void bindAutostart(toolkit::Toolkit& ui, Services& services) {
     const auto& main = layouts::mainWindow();
-    ui.onClicked(main, gbk::选择框_开机自动运行, [&ui, &services] { autostartBoxClicked(ui, services); });
-    ui.onMenuSelected(main, gbk::开机自动运行, [&ui, &services] { autostartMenuSelected(ui, services); });
+    ui.onClicked(main, MainWindow::autostartBox, [&ui, &services] { autostartBoxClicked(ui, services); });
+    ui.onMenuSelected(main, MainWindow::autostartItem, [&ui, &services] { autostartMenuSelected(ui, services); });
 }
 
 } // namespace tavmoor::system

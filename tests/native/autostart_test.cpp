@@ -4,8 +4,8 @@
 
 #include "fakes/fake_services.h"
 #include "fakes/fake_toolkit.h"
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "shell/program.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +18,9 @@
 #include <vector>
 
 namespace tavmoor::system {
+
+using layouts::MainWindow;
+
 namespace {
 
 using fakes::call;
@@ -51,8 +54,8 @@ constexpr auto kMachine = RegistryRoot::localMachine;
 constexpr auto kUser = RegistryRoot::currentUser;
 
 FakeRegistry::Value stringValue(const std::string& text) { return {FakeRegistry::kString, text + '\0'}; }
-std::string boxMark(bool on) { return call({"setChecked", gbk::选择框_开机自动运行, on ? "1" : "0"}); }
-std::string menuMark(bool on) { return call({"setMenuChecked", gbk::开机自动运行, on ? "1" : "0"}); }
+std::string boxMark(bool on) { return call({"setChecked", MainWindow::autostartBox, on ? "1" : "0"}); }
+std::string menuMark(bool on) { return call({"setMenuChecked", MainWindow::autostartItem, on ? "1" : "0"}); }
 std::string registryLine(const std::string& text) { return "registry " + text; }
 
 // The main window with both Run keys present and the handlers bound; the
@@ -69,19 +72,19 @@ struct World {
 
     FakeRegistry& registry() { return services.registry; }
     std::optional<FakeRegistry::Value> stored(RegistryRoot root) { return registry().value(root, kRun, "Tavmoor"); }
-    bool box() { return ui.checked(main, gbk::选择框_开机自动运行); }
-    bool menu() { return ui.menuChecked(main, gbk::开机自动运行); }
+    bool box() { return ui.checked(main, MainWindow::autostartBox); }
+    bool menu() { return ui.menuChecked(main, MainWindow::autostartItem); }
 
     void setMarks(bool on) {
-        ui.state(main).checks[std::string{gbk::选择框_开机自动运行}] = on;
-        ui.state(main).menuChecks[std::string{gbk::开机自动运行}] = on;
+        ui.state(main).checks[std::string{MainWindow::autostartBox}] = on;
+        ui.state(main).menuChecks[std::string{MainWindow::autostartItem}] = on;
     }
     // A user click: the box toggles itself, then raises the event.
     void clickBox() {
-        ui.state(main).checks[std::string{gbk::选择框_开机自动运行}] = !box();
-        ui.raiseClicked(main, gbk::选择框_开机自动运行);
+        ui.state(main).checks[std::string{MainWindow::autostartBox}] = !box();
+        ui.raiseClicked(main, MainWindow::autostartBox);
     }
-    void selectMenuItem() { ui.raiseMenuSelected(main, gbk::开机自动运行); }
+    void selectMenuItem() { ui.raiseMenuSelected(main, MainWindow::autostartItem); }
 
     // The toolkit calls the handler made before it first touched the registry.
     std::vector<std::string> marksBeforeRegistry() const {
@@ -148,8 +151,8 @@ TEST(AutostartAtStartUp, TheMainWindowShowsTheStoredStateWhenCreated) {
 
     ASSERT_TRUE(ui.loadWindow(layouts::mainWindow(), nullptr, false));
 
-    EXPECT_TRUE(ui.checked(layouts::mainWindow(), gbk::选择框_开机自动运行));
-    EXPECT_TRUE(ui.menuChecked(layouts::mainWindow(), gbk::开机自动运行));
+    EXPECT_TRUE(ui.checked(layouts::mainWindow(), MainWindow::autostartBox));
+    EXPECT_TRUE(ui.menuChecked(layouts::mainWindow(), MainWindow::autostartItem));
 }
 
 // The two switches, step by step.
@@ -159,7 +162,7 @@ TEST(AutostartSwitch, CheckingTheBoxStoresTheCommandUnderTheMachineKey) {
     world.clickBox();
 
     EXPECT_THAT(world.ui.calls,
-                ElementsAre(call({"event clicked", gbk::选择框_开机自动运行}), menuMark(true),
+                ElementsAre(call({"event clicked", MainWindow::autostartBox}), menuMark(true),
                             registryLine("open HKLM ") + kRun + " 0x20006",
                             registryLine("set ") + kRun + " Tavmoor D:\\Tools\\x.exe 15", registryLine("close ") + kRun,
                             registryLine("open HKLM ") + kRun + " 0x20019", registryLine("query ") + kRun + " Tavmoor",
@@ -177,7 +180,7 @@ TEST(AutostartSwitch, TheMenuItemSwitchesOffInBothPlaces) {
     world.selectMenuItem();
 
     EXPECT_THAT(world.ui.calls,
-                ElementsAre(call({"event menuSelected", gbk::开机自动运行}), menuMark(false), boxMark(false),
+                ElementsAre(call({"event menuSelected", MainWindow::autostartItem}), menuMark(false), boxMark(false),
                             registryLine("open HKLM ") + kRun + " 0x20006",
                             registryLine("deleteValue ") + kRun + " Tavmoor", registryLine("close ") + kRun,
                             registryLine("open HKCU ") + kRun + " 0x20006",

@@ -2,6 +2,7 @@
 // timelines of ticks on a test clock, the nested tick inside the modal
 // reminder included.
 #include "schedule/clock_label.h"
+#include "layouts/roles.h"
 #include "schedule/clock_tick.h"
 #include "schedule/triggers.h"
 
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace tavmoor::schedule {
+
+using layouts::MainWindow;
+
 namespace {
 
 using system::LocalTime;
@@ -152,13 +156,13 @@ protected:
     }
 
     void setFields(const std::string& hour, const std::string& minute) {
-        ui.state(main).texts[std::string{gbk::编辑框1}] = hour;
-        ui.state(main).texts[std::string{gbk::编辑框2}] = minute;
+        ui.state(main).texts[std::string{MainWindow::hourField}] = hour;
+        ui.state(main).texts[std::string{MainWindow::minuteField}] = minute;
     }
 
     void tickAt(const LocalTime& time) {
         services.now = time;
-        ui.raiseTick(main, gbk::时钟1);
+        ui.raiseTick(main, MainWindow::clock);
     }
 
     // One tick a second, the first at `first`, the last at `last`.
@@ -177,7 +181,7 @@ protected:
         ui.destroyWindow(reminder);
     }
 
-    std::string label() { return ui.text(main, gbk::标签_当前时间); }
+    std::string label() { return ui.text(main, MainWindow::clockLabel); }
 
     // Power-off requests, stamped with the clock's time when they were made.
     class StampedServices : public fakes::FakeServices {
@@ -443,7 +447,7 @@ TEST_F(Clock, EachTickReadsTheClockOnce) {
     setFields("21", "0");
     reminderShown = ShownReminder{{2026, 12, 12, 21, 0}, false}; // warned, so a request could follow
     services.now = at(21, 59, 59);
-    ui.raiseTick(main, gbk::时钟1);
+    ui.raiseTick(main, MainWindow::clock);
     EXPECT_EQ(services.timeReads, 1);
     EXPECT_EQ(label(), clockLabel(at(21, 59, 59)));
     EXPECT_THAT(requests, IsEmpty()) << "hour 21 and minute 0 never come from one reading";
@@ -451,7 +455,7 @@ TEST_F(Clock, EachTickReadsTheClockOnce) {
     setFields("22", "30");
     services.timeReads = 0;
     services.now = at(22, 29, 29);
-    ui.raiseTick(main, gbk::时钟1);
+    ui.raiseTick(main, MainWindow::clock);
     EXPECT_EQ(services.timeReads, 1);
     EXPECT_THAT(reminders, IsEmpty()) << "second 29 is too early, whatever the clock says a moment later";
 }

@@ -4,12 +4,17 @@
 
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace tavmoor::fakes {
+
+using layouts::MainWindow;
+using layouts::ReminderWindow;
+
 namespace {
 
 using testing::ElementsAre;
@@ -28,8 +33,8 @@ TEST_F(FakeToolkitContract, LoadingRaisesCreatedMovedSizeChangedThenShowsAsTheLa
     EXPECT_THAT(toolkit.calls, ElementsAre("loadWindow Tavmoor", "event created Tavmoor", "event moved Tavmoor",
                                            "event sizeChanged Tavmoor"));
     EXPECT_FALSE(visibleInCreated);
-    EXPECT_EQ(toolkit.text(main, gbk::按钮1), gbk::保存关机时间);
-    EXPECT_EQ(toolkit.state(main).timerPeriods[std::string{gbk::时钟1}], 1000);
+    EXPECT_EQ(toolkit.text(main, MainWindow::saveButton), gbk::保存关机时间);
+    EXPECT_EQ(toolkit.state(main).timerPeriods[std::string{MainWindow::clock}], 1000);
 
     toolkit.calls.clear();
     EXPECT_TRUE(toolkit.loadWindow(main, nullptr, false));
@@ -66,8 +71,8 @@ TEST_F(FakeToolkitContract, AModalDialogDisablesTheMainWindowUntilItIsDestroyed)
 }
 
 TEST_F(FakeToolkitContract, UnloadedWindowsReadEmptyAndEndProgramThrows) {
-    toolkit.setText(main, gbk::编辑框1, "22");
-    EXPECT_EQ(toolkit.text(main, gbk::编辑框1), "");
+    toolkit.setText(main, MainWindow::hourField, "22");
+    EXPECT_EQ(toolkit.text(main, MainWindow::hourField), "");
     EXPECT_FALSE(toolkit.visible(main));
     EXPECT_TRUE(toolkit.raiseCloseQuery(main)); // no handler: the close goes ahead
     try {
@@ -85,27 +90,27 @@ TEST_F(FakeToolkitContract, RefusesNamesTheLayoutDoesNotHold) {
     toolkit.markLoaded(reminder);
     EXPECT_NONFATAL_FAILURE(toolkit.setText(main, "no such field", "22"), "holds no control \"no such field\"");
     EXPECT_NONFATAL_FAILURE(toolkit.text(main, gbk::提醒关机), "holds no control \"\\xcc\\xe1");
-    EXPECT_NONFATAL_FAILURE(toolkit.onClicked(reminder, gbk::选择框_开机自动运行, [] {}), "holds no control");
-    EXPECT_NONFATAL_FAILURE(toolkit.raiseTick(main, gbk::按钮1), "raiseTick: ");
-    EXPECT_NONFATAL_FAILURE(toolkit.setTimerPeriod(main, gbk::编辑框1, 0), "is an edit box, not a timer");
-    EXPECT_NONFATAL_FAILURE(toolkit.setChecked(main, gbk::按钮1, true), "is a button, not a check box");
-    EXPECT_NONFATAL_FAILURE(toolkit.setSelectedLength(main, gbk::标签_当前时间, 3), "not an edit box");
+    EXPECT_NONFATAL_FAILURE(toolkit.onClicked(reminder, MainWindow::autostartBox, [] {}), "holds no control");
+    EXPECT_NONFATAL_FAILURE(toolkit.raiseTick(main, MainWindow::saveButton), "raiseTick: ");
+    EXPECT_NONFATAL_FAILURE(toolkit.setTimerPeriod(main, MainWindow::hourField, 0), "is an edit box, not a timer");
+    EXPECT_NONFATAL_FAILURE(toolkit.setChecked(main, MainWindow::saveButton, true), "is a button, not a check box");
+    EXPECT_NONFATAL_FAILURE(toolkit.setSelectedLength(main, MainWindow::clockLabel, 3), "not an edit box");
     EXPECT_NONFATAL_FAILURE(toolkit.setMenuChecked(main, "no such item", true), "holds no menu item");
-    EXPECT_NONFATAL_FAILURE(toolkit.popUpMenuAtTray(reminder, gbk::托盘菜单), "holds no menu item");
-    EXPECT_NONFATAL_FAILURE(toolkit.onMenuSelected(reminder, gbk::显示隐藏窗口, [] {}), "onMenuSelected: ");
+    EXPECT_NONFATAL_FAILURE(toolkit.popUpMenuAtTray(reminder, MainWindow::trayMenu), "holds no menu item");
+    EXPECT_NONFATAL_FAILURE(toolkit.onMenuSelected(reminder, MainWindow::showHideItem, [] {}), "onMenuSelected: ");
 }
 
 TEST_F(FakeToolkitContract, TakesEveryNameTheLayoutsHold) {
     toolkit.markLoaded(main);
-    toolkit.setText(main, gbk::编辑框1, "22");
-    toolkit.setSelectedLength(main, gbk::编辑框2, 3);
-    toolkit.setChecked(main, gbk::选择框_开机自动运行, true);
-    toolkit.setTimerPeriod(main, gbk::时钟1, 1000);
-    toolkit.setTimerPeriod(reminder, gbk::时钟1, 1000);
-    toolkit.setMenuChecked(main, gbk::显示隐藏窗口, true);
-    toolkit.popUpMenuAtTray(main, gbk::托盘菜单);
-    toolkit.raiseClicked(reminder, gbk::按钮2);
-    EXPECT_EQ(toolkit.text(main, gbk::编辑框1), "22");
+    toolkit.setText(main, MainWindow::hourField, "22");
+    toolkit.setSelectedLength(main, MainWindow::minuteField, 3);
+    toolkit.setChecked(main, MainWindow::autostartBox, true);
+    toolkit.setTimerPeriod(main, MainWindow::clock, 1000);
+    toolkit.setTimerPeriod(reminder, ReminderWindow::clock, 1000);
+    toolkit.setMenuChecked(main, MainWindow::showHideItem, true);
+    toolkit.popUpMenuAtTray(main, MainWindow::trayMenu);
+    toolkit.raiseClicked(reminder, ReminderWindow::cancelButton);
+    EXPECT_EQ(toolkit.text(main, MainWindow::hourField), "22");
 }
 
 } // namespace

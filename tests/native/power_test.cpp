@@ -4,8 +4,8 @@
 
 #include "fakes/fake_services.h"
 #include "fakes/fake_toolkit.h"
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "system/power_buttons.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace tavmoor::system {
+
+using layouts::MainWindow;
+
 namespace {
 
 using testing::ElementsAre;
@@ -153,8 +156,8 @@ class PowerButtons : public testing::Test {
 protected:
     PowerButtons() {
         ui.markLoaded(main);
-        ui.state(main).texts[std::string{gbk::编辑框1}] = "22";
-        ui.state(main).texts[std::string{gbk::编辑框2}] = "30";
+        ui.state(main).texts[std::string{MainWindow::hourField}] = "22";
+        ui.state(main).texts[std::string{MainWindow::minuteField}] = "30";
         bindPowerButtons(ui, services);
     }
 
@@ -165,8 +168,8 @@ protected:
 
 TEST_F(PowerButtons, ShutDownAndRestartAskAtOnceForcedAndDoNothingElse) {
     const std::vector<std::pair<std::string_view, std::string>> cases{
-        {gbk::按钮2, "exitWindows 12"},
-        {gbk::按钮3, "exitWindows 6"},
+        {MainWindow::powerOffButton, "exitWindows 12"},
+        {MainWindow::restartButton, "exitWindows 6"},
     };
     for (const auto& [button, request] : cases) {
         services.powerCalls.clear();
@@ -181,7 +184,7 @@ TEST_F(PowerButtons, ShutDownAndRestartAskAtOnceForcedAndDoNothingElse) {
 
 TEST_F(PowerButtons, ARefusedRequestShowsNothing) {
     services.adjustLastError = 1300;
-    ui.raiseClicked(main, gbk::按钮2);
+    ui.raiseClicked(main, MainWindow::powerOffButton);
     EXPECT_THAT(ui.messageBoxes, IsEmpty());
     EXPECT_EQ(services.powerCalls.back(), "closeToken");
 }

@@ -6,6 +6,7 @@
 #include "fakes/fake_toolkit.h"
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "shell/program.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +19,10 @@
 #include <vector>
 
 namespace tavmoor::schedule {
+
+using layouts::MainWindow;
+using layouts::ReminderWindow;
+
 namespace {
 
 using fakes::call;
@@ -52,7 +57,7 @@ protected:
     }
 
     bool open() const { return ui.isLoaded(reminder); }
-    std::string caption() { return ui.text(reminder, gbk::提醒关机); }
+    std::string caption() { return ui.text(reminder, ReminderWindow::countLabel); }
     int requests() const {
         int count = 0;
         for (const auto& line : services.powerCalls) {
@@ -79,10 +84,10 @@ TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
     std::vector<int> requestsAfter;
     openReminder([&] {
         EXPECT_EQ(countdownRemaining, 28);
-        EXPECT_EQ(ui.state(reminder).timerPeriods[std::string{gbk::时钟1}], 1000);
+        EXPECT_EQ(ui.state(reminder).timerPeriods[std::string{ReminderWindow::clock}], 1000);
         EXPECT_EQ(caption(), "28");
         while (open() && captions.size() < 40) {
-            ui.raiseTick(reminder, gbk::时钟1);
+            ui.raiseTick(reminder, ReminderWindow::clock);
             captions.push_back(open() ? caption() : "(gone)");
             requestsAfter.push_back(requests());
         }
@@ -97,9 +102,9 @@ TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
     EXPECT_EQ(requestsAfter[27], 0);
     EXPECT_EQ(requestsAfter[28], 1);
     const auto& calls = ui.calls;
-    const auto last = std::find(calls.begin(), calls.end(), call({"setText", gbk::提醒关机, "00"}));
+    const auto last = std::find(calls.begin(), calls.end(), call({"setText", ReminderWindow::countLabel, "00"}));
     ASSERT_NE(last, calls.end()) << "00 is shown at the end";
-    EXPECT_EQ(*(last + 1), call({"setTimerPeriod", gbk::时钟1, "0"}));
+    EXPECT_EQ(*(last + 1), call({"setTimerPeriod", ReminderWindow::clock, "0"}));
     EXPECT_EQ(*(last + 2), call({"destroyWindow", gbk::提醒关机}));
     EXPECT_TRUE(ui.state(main).enabled) << "the main window is enabled again";
 }
@@ -107,16 +112,16 @@ TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
 TEST_F(Reminder, PowerOffNowAsksAtOnceAndTheCountdownGoesOn) {
     openReminder([&] {
         for (int i = 0; i < 5; ++i) {
-            ui.raiseTick(reminder, gbk::时钟1);
+            ui.raiseTick(reminder, ReminderWindow::clock);
         }
-        ui.raiseClicked(reminder, gbk::按钮1);
+        ui.raiseClicked(reminder, ReminderWindow::powerOffNowButton);
         EXPECT_EQ(requests(), 1);
-        ui.raiseClicked(reminder, gbk::按钮1);
+        ui.raiseClicked(reminder, ReminderWindow::powerOffNowButton);
         EXPECT_EQ(requests(), 2);
         EXPECT_TRUE(open());
         EXPECT_EQ(countdownRemaining, 23) << "the count is untouched";
         while (open()) {
-            ui.raiseTick(reminder, gbk::时钟1);
+            ui.raiseTick(reminder, ReminderWindow::clock);
         }
     });
     EXPECT_EQ(requests(), 3) << "two clicks and the end of the countdown";
@@ -126,7 +131,7 @@ TEST_F(Reminder, ARefusedRequestAtTheEndStillClosesTheWindow) {
     services.adjustLastError = 1300;
     openReminder([&] {
         for (int i = 0; i < 29; ++i) {
-            ui.raiseTick(reminder, gbk::时钟1);
+            ui.raiseTick(reminder, ReminderWindow::clock);
         }
     });
     EXPECT_FALSE(open());
@@ -137,11 +142,11 @@ TEST_F(Reminder, ARefusedRequestAtTheEndStillClosesTheWindow) {
 TEST_F(Reminder, ACaptionChangedInTheLayoutStartsTheCountFromItsTruncatedValue) {
     for (const auto& [caption, ticks] : std::vector<std::pair<std::string, int>>{{"5", 6}, {"3.9", 4}, {"0", 1}}) {
         SCOPED_TRACE(caption);
-        ui.state(reminder).texts[std::string{gbk::提醒关机}] = caption;
+        ui.state(reminder).texts[std::string{ReminderWindow::countLabel}] = caption;
         reminderCreated(ui, countdownRemaining);
         int count = 0;
         while (open() && count < 40) {
-            ui.raiseTick(reminder, gbk::时钟1);
+            ui.raiseTick(reminder, ReminderWindow::clock);
             ++count;
         }
         EXPECT_EQ(count, ticks);
@@ -151,7 +156,7 @@ TEST_F(Reminder, ACaptionChangedInTheLayoutStartsTheCountFromItsTruncatedValue) 
 TEST_F(Reminder, ClosedWithoutAButtonTheCountdownStopsAndNothingIsAsked) {
     openReminder([&] {
         for (int i = 0; i < 10; ++i) {
-            ui.raiseTick(reminder, gbk::时钟1);
+            ui.raiseTick(reminder, ReminderWindow::clock);
         }
         // Esc and the close box: WM_CLOSE, no close-query handler, destroyed.
         EXPECT_TRUE(ui.raiseCloseQuery(reminder));
@@ -174,7 +179,7 @@ protected:
 
     void tickMainAt(const system::LocalTime& time) {
         services.now = time;
-        ui.raiseTick(main, gbk::时钟1);
+        ui.raiseTick(main, MainWindow::clock);
     }
 
     int requests() const {
@@ -206,9 +211,9 @@ TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn
             ui.state(main).positionState = toolkit::position::minimised;
         }
         ui.duringModal[&reminder] = [&] {
-            ui.raiseTick(reminder, gbk::时钟1);
+            ui.raiseTick(reminder, ReminderWindow::clock);
             ui.calls.clear();
-            ui.raiseClicked(reminder, gbk::按钮2);
+            ui.raiseClicked(reminder, ReminderWindow::cancelButton);
         };
         tickMainAt({2026, 12, 12, 22, 29, 30});
 
@@ -232,7 +237,7 @@ TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn
 TEST_F(ReminderInTheProgram, ClosedReminderLeavesTheSetMinuteToTheClock) {
     ui.duringModal[&reminder] = [&] {
         for (int second = 31; second < 40; ++second) {
-            ui.raiseTick(reminder, gbk::时钟1);
+            ui.raiseTick(reminder, ReminderWindow::clock);
             tickMainAt({2026, 12, 12, 22, 29, second}); // the main clock ticks on, nested
         }
         ui.destroyWindow(reminder);
@@ -253,7 +258,7 @@ TEST_F(ReminderInTheProgram, ALateReminderAloneDecidesItsSetMinute) {
     ui.duringModal[&reminder] = [&] {
         while (ui.isLoaded(reminder)) {
             tickMainAt({2026, 12, 12, 22, 30, ++second});
-            ui.raiseTick(reminder, gbk::时钟1);
+            ui.raiseTick(reminder, ReminderWindow::clock);
         }
     };
     tickMainAt({2026, 12, 12, 22, 30, 10});
@@ -267,7 +272,7 @@ TEST_F(ReminderInTheProgram, ALateReminderAloneDecidesItsSetMinute) {
 
 TEST_F(ReminderInTheProgram, ALateReminderClosedWithoutAButtonLeavesTheSetMinuteQuiet) {
     ui.duringModal[&reminder] = [&] {
-        ui.raiseTick(reminder, gbk::时钟1);
+        ui.raiseTick(reminder, ReminderWindow::clock);
         tickMainAt({2026, 12, 12, 22, 30, 11});
         ui.destroyWindow(reminder); // its close box, or Esc
     };

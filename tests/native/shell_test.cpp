@@ -2,14 +2,17 @@
 // toolkit double.
 #include "fakes/fake_services.h"
 #include "fakes/fake_toolkit.h"
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "shell/program.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace tavmoor {
+
+using layouts::MainWindow;
+
 namespace {
 
 using fakes::call;
@@ -44,9 +47,9 @@ TEST_F(Shell, TheCreatedHandlerRunsItsStepsInOrder) {
         }
     }
     EXPECT_THAT(steps, ElementsAre("loadWindow Tavmoor", "setControlSkin 3", "hookWindowProcedure Tavmoor",
-                                   "setEnterMovesFocus Tavmoor 1", call({"setText", gbk::编辑框1, "22"}),
-                                   call({"setText", gbk::编辑框2, "30"}),
-                                   call({"setText", gbk::标签_当前时间, "2026\xc4\xea" "12\xd4\xc2" "12\xc8\xd5"
+                                   "setEnterMovesFocus Tavmoor 1", call({"setText", MainWindow::hourField, "22"}),
+                                   call({"setText", MainWindow::minuteField, "30"}),
+                                   call({"setText", MainWindow::clockLabel, "2026\xc4\xea" "12\xd4\xc2" "12\xc8\xd5"
                                                                        "4\xca\xb1" "23\xb7\xd6" "57\xc3\xeb"}),
                                    "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor"));
     EXPECT_EQ(ui.state(mainWindow()).trayIcon.data(), mainWindow().icon.data()) << "the main window's own icon";

@@ -4,6 +4,7 @@
 #include "fakes/fake_toolkit.h"
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace tavmoor::schedule {
+
+using layouts::MainWindow;
+
 namespace {
 
 using fakes::call;
@@ -56,8 +60,8 @@ TEST_F(TimeSettings, LoadShowsTheStoredBytesUpToAZeroByte) {
         services.files["1.txt"] = c.stored;
         services.files["2.txt"] = c.stored;
         loadShutdownTime(toolkit, services);
-        EXPECT_EQ(field(gbk::编辑框1), c.shown);
-        EXPECT_EQ(field(gbk::编辑框2), c.shown);
+        EXPECT_EQ(field(MainWindow::hourField), c.shown);
+        EXPECT_EQ(field(MainWindow::minuteField), c.shown);
     }
 }
 
@@ -65,52 +69,52 @@ TEST_F(TimeSettings, LoadFillsTheHourFromOneAndTheMinuteFromTwo) {
     services.files["1.txt"] = "22";
     services.files["2.txt"] = "30";
     loadShutdownTime(toolkit, services);
-    EXPECT_THAT(toolkit.calls, ElementsAre(call({"setText", gbk::编辑框1, "22"}),
-                                           call({"setText", gbk::编辑框2, "30"})));
+    EXPECT_THAT(toolkit.calls, ElementsAre(call({"setText", MainWindow::hourField, "22"}),
+                                           call({"setText", MainWindow::minuteField, "30"})));
 }
 
 TEST_F(TimeSettings, MissingFilesGiveEmptyFields) {
-    type(gbk::编辑框1, "9");
-    type(gbk::编辑框2, "9");
+    type(MainWindow::hourField, "9");
+    type(MainWindow::minuteField, "9");
     loadShutdownTime(toolkit, services);
-    EXPECT_EQ(field(gbk::编辑框1), "");
-    EXPECT_EQ(field(gbk::编辑框2), "");
+    EXPECT_EQ(field(MainWindow::hourField), "");
+    EXPECT_EQ(field(MainWindow::minuteField), "");
 }
 
 // Saving.
 
 TEST_F(TimeSettings, SaveStoresTheExactBytesOfBothFields) {
-    type(gbk::编辑框1, "07");
-    type(gbk::编辑框2, "\xA3\xB5 \r\n");
-    toolkit.raiseClicked(window, gbk::按钮1);
+    type(MainWindow::hourField, "07");
+    type(MainWindow::minuteField, "\xA3\xB5 \r\n");
+    toolkit.raiseClicked(window, MainWindow::saveButton);
     EXPECT_EQ(services.files["1.txt"], "07");
     EXPECT_EQ(services.files["2.txt"], "\xA3\xB5 \r\n");
 }
 
 TEST_F(TimeSettings, AnEmptyFieldIsSavedAsAnEmptyFileAndLoadsBackEmpty) {
     services.files["1.txt"] = "22";
-    type(gbk::编辑框1, "");
-    type(gbk::编辑框2, "30");
-    toolkit.raiseClicked(window, gbk::按钮1);
+    type(MainWindow::hourField, "");
+    type(MainWindow::minuteField, "30");
+    toolkit.raiseClicked(window, MainWindow::saveButton);
     ASSERT_TRUE(services.files.contains("1.txt"));
     EXPECT_EQ(services.files["1.txt"], "");
 
-    type(gbk::编辑框1, "x");
+    type(MainWindow::hourField, "x");
     loadShutdownTime(toolkit, services);
-    EXPECT_EQ(field(gbk::编辑框1), "");
-    EXPECT_EQ(field(gbk::编辑框2), "30");
+    EXPECT_EQ(field(MainWindow::hourField), "");
+    EXPECT_EQ(field(MainWindow::minuteField), "30");
 }
 
 TEST_F(TimeSettings, AFailedSaveIsSilentAndKeepsFieldsAndFiles) {
     services.files["1.txt"] = "22";
     services.files["2.txt"] = "30";
     services.failWrites = true;
-    type(gbk::编辑框1, "23");
-    type(gbk::编辑框2, "45");
-    toolkit.raiseClicked(window, gbk::按钮1);
+    type(MainWindow::hourField, "23");
+    type(MainWindow::minuteField, "45");
+    toolkit.raiseClicked(window, MainWindow::saveButton);
     EXPECT_THAT(toolkit.messageBoxes, IsEmpty());
-    EXPECT_EQ(field(gbk::编辑框1), "23");
-    EXPECT_EQ(field(gbk::编辑框2), "45");
+    EXPECT_EQ(field(MainWindow::hourField), "23");
+    EXPECT_EQ(field(MainWindow::minuteField), "45");
     EXPECT_EQ(services.files["1.txt"], "22");
     EXPECT_EQ(services.files["2.txt"], "30");
 }
@@ -131,9 +135,9 @@ std::vector<std::string> rejection(std::string_view field) {
 
 TEST_F(TimeSettings, LeavingAFieldOutOfRangeShowsTheErrorThenSelectsTheEntry) {
     const std::vector<CheckCase> cases{
-        {gbk::编辑框1, "24"},         {gbk::编辑框1, "24.0"}, {gbk::编辑框1, "1e2"},
-        {gbk::编辑框1, "\xA3\xB2\xA3\xB4"}, {gbk::编辑框1, "23.9999999"}, {gbk::编辑框1, "59"},
-        {gbk::编辑框2, "60"},         {gbk::编辑框2, "1e999"},
+        {MainWindow::hourField, "24"},         {MainWindow::hourField, "24.0"}, {MainWindow::hourField, "1e2"},
+        {MainWindow::hourField, "\xA3\xB2\xA3\xB4"}, {MainWindow::hourField, "23.9999999"}, {MainWindow::hourField, "59"},
+        {MainWindow::minuteField, "60"},         {MainWindow::minuteField, "1e999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -149,9 +153,9 @@ TEST_F(TimeSettings, LeavingAFieldOutOfRangeShowsTheErrorThenSelectsTheEntry) {
 
 TEST_F(TimeSettings, LeavingAFieldInRangeDoesNothing) {
     const std::vector<CheckCase> cases{
-        {gbk::编辑框1, "23.9999998"}, {gbk::编辑框1, "23.5"}, {gbk::编辑框1, "-3"},
-        {gbk::编辑框1, "abc"},        {gbk::编辑框1, ""},     {gbk::编辑框1, "0x1A"},
-        {gbk::编辑框2, "59"},         {gbk::编辑框2, "23.9999999"},
+        {MainWindow::hourField, "23.9999998"}, {MainWindow::hourField, "23.5"}, {MainWindow::hourField, "-3"},
+        {MainWindow::hourField, "abc"},        {MainWindow::hourField, ""},     {MainWindow::hourField, "0x1A"},
+        {MainWindow::minuteField, "59"},         {MainWindow::minuteField, "23.9999999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -164,11 +168,11 @@ TEST_F(TimeSettings, LeavingAFieldInRangeDoesNothing) {
 }
 
 TEST_F(TimeSettings, ARejectedValueCanStillBeSaved) {
-    type(gbk::编辑框1, "24");
-    type(gbk::编辑框2, "75");
-    toolkit.raiseLostFocus(window, gbk::编辑框1);
-    toolkit.raiseLostFocus(window, gbk::编辑框2);
-    toolkit.raiseClicked(window, gbk::按钮1);
+    type(MainWindow::hourField, "24");
+    type(MainWindow::minuteField, "75");
+    toolkit.raiseLostFocus(window, MainWindow::hourField);
+    toolkit.raiseLostFocus(window, MainWindow::minuteField);
+    toolkit.raiseClicked(window, MainWindow::saveButton);
     EXPECT_EQ(toolkit.messageBoxes.size(), 2u);
     EXPECT_EQ(services.files["1.txt"], "24");
     EXPECT_EQ(services.files["2.txt"], "75");

@@ -2,8 +2,8 @@
 // events, hiding on minimise, the tray menu's show/hide and quit.
 #include "fakes/fake_services.h"
 #include "fakes/fake_toolkit.h"
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "shell/program.h"
 #include "shell/tray_handlers.h"
 
@@ -13,6 +13,9 @@
 #include <algorithm>
 
 namespace tavmoor {
+
+using layouts::MainWindow;
+
 namespace {
 
 using fakes::call;
@@ -67,7 +70,7 @@ TEST_F(TrayHandlers, ALeftClickOrDoubleClickShowsAndRestoresTheWindow) {
 
 TEST_F(TrayHandlers, ARightClickOpensTheTrayMenuAndChangesNothingElse) {
     ui.raiseTrayEvent(mainWindow(), toolkit::TrayEvent::rightButton);
-    EXPECT_THAT(steps(), ElementsAre(call({"popUpMenuAtTray Tavmoor", gbk::托盘菜单})));
+    EXPECT_THAT(steps(), ElementsAre(call({"popUpMenuAtTray Tavmoor", MainWindow::trayMenu})));
     EXPECT_FALSE(main().visible);
 }
 
@@ -99,10 +102,10 @@ TEST_F(TrayHandlers, TheCloseBoxHidesTheShownWindowToTheTray) {
 
 TEST_F(TrayHandlers, ShowHideTogglesAndRaisesWithoutTouchingThePosition) {
     main().positionState = minimised;
-    ui.raiseMenuSelected(mainWindow(), gbk::显示隐藏窗口);
+    ui.raiseMenuSelected(mainWindow(), MainWindow::showHideItem);
     EXPECT_TRUE(main().visible);
     EXPECT_EQ(main().positionState, minimised) << "shown still minimised";
-    ui.raiseMenuSelected(mainWindow(), gbk::显示隐藏窗口);
+    ui.raiseMenuSelected(mainWindow(), MainWindow::showHideItem);
     EXPECT_FALSE(main().visible);
     EXPECT_THAT(steps(), ElementsAre("setVisible Tavmoor 1", "setAlwaysOnTop Tavmoor 1", "setAlwaysOnTop Tavmoor 0",
                                      "setVisible Tavmoor 0", "setAlwaysOnTop Tavmoor 1", "setAlwaysOnTop Tavmoor 0"));
@@ -111,7 +114,7 @@ TEST_F(TrayHandlers, ShowHideTogglesAndRaisesWithoutTouchingThePosition) {
 
 TEST_F(TrayHandlers, QuitRemovesTheIconThenEndsWithExitCode0) {
     try {
-        ui.raiseMenuSelected(mainWindow(), gbk::退出);
+        ui.raiseMenuSelected(mainWindow(), MainWindow::quitItem);
         FAIL() << "the program did not end";
     } catch (const fakes::ProgramEnded& ended) {
         EXPECT_EQ(ended.code, 0);

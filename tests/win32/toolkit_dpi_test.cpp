@@ -2,13 +2,16 @@
 // client area, the controls, their fonts and the icons follow the new DPI.
 #include "toolkit_fixture.h"
 
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "toolkit/dpi_scale.h"
 #include "toolkit/geometry.h"
 #include "toolkit/win32/dpi.h"
 
 namespace tavmoor::toolkit::win32 {
+
+using layouts::MainWindow;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -54,7 +57,7 @@ protected:
 TEST_F(Dpi, AtOneHundredAndFiftyPercentEverythingIsOneAndAHalfTimesTheLayout) {
     ASSERT_TRUE(ui->loadWindow(mainWindow(), nullptr, false));
     const HWND main = ui->windowHandle(mainWindow());
-    const int songTi96 = fontHeight(control(main, gbk::标签_当前时间));
+    const int songTi96 = fontHeight(control(main, MainWindow::clockLabel));
     ASSERT_EQ(songTi96, -12);
 
     const RECT suggested = moveToMonitorAt(main, 144);
@@ -69,10 +72,10 @@ TEST_F(Dpi, AtOneHundredAndFiftyPercentEverythingIsOneAndAHalfTimesTheLayout) {
         RECT place;
     };
     const Expected table[] = {
-        {gbk::按钮3, {104, 183, 104 + 84, 183 + 30}},  // 69, 122, 56 x 20
-        {gbk::标签1, {120, 18, 120 + 24, 18 + 36}},    // 80, 12, 16 x 24 in its group box
-        {gbk::编辑框2, {180, 90, 180 + 72, 90 + 30}}, // 120, 60, 48 x 20
-        {gbk::分组框1, {12, 8, 12 + 264, 8 + 53}},     // 8, 5, 176 x 35 (52.5)
+        {MainWindow::restartButton, {104, 183, 104 + 84, 183 + 30}},  // 69, 122, 56 x 20
+        {MainWindow::colonLabel, {120, 18, 120 + 24, 18 + 36}},    // 80, 12, 16 x 24 in its group box
+        {MainWindow::minuteField, {180, 90, 180 + 72, 90 + 30}}, // 120, 60, 48 x 20
+        {MainWindow::clockGroup, {12, 8, 12 + 264, 8 + 53}},     // 8, 5, 176 x 35 (52.5)
     };
     for (const auto& expected : table) {
         const RECT place = placeInParent(control(main, expected.name));
@@ -81,10 +84,10 @@ TEST_F(Dpi, AtOneHundredAndFiftyPercentEverythingIsOneAndAHalfTimesTheLayout) {
         EXPECT_EQ(place.right, expected.place.right);
         EXPECT_GE(place.bottom, expected.place.bottom);
     }
-    EXPECT_EQ(fontHeight(control(main, gbk::标签_当前时间)), -18) << "宋体 12 px at 150 %";
+    EXPECT_EQ(fontHeight(control(main, MainWindow::clockLabel)), -18) << "宋体 12 px at 150 %";
     LOGFONTW gui{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(gui), &gui);
-    EXPECT_EQ(fontHeight(control(main, gbk::按钮1)), MulDiv(gui.lfHeight, 144, systemDpi()));
+    EXPECT_EQ(fontHeight(control(main, MainWindow::saveButton)), MulDiv(gui.lfHeight, 144, systemDpi()));
     EXPECT_EQ(iconWidth(main, ICON_SMALL), systemMetric(SM_CXSMICON, 144));
     EXPECT_EQ(iconWidth(main, ICON_BIG), systemMetric(SM_CXICON, 144));
 }
@@ -93,19 +96,19 @@ TEST_F(Dpi, BackAtOneHundredPercentTheLayoutHoldsExactlyAgain) {
     ASSERT_TRUE(ui->loadWindow(mainWindow(), nullptr, false));
     const HWND main = ui->windowHandle(mainWindow());
     moveToMonitorAt(main, 192);
-    EXPECT_EQ(fontHeight(control(main, gbk::分组框2)), -24);
+    EXPECT_EQ(fontHeight(control(main, MainWindow::shutdownTimeGroup)), -24);
     moveToMonitorAt(main, 96);
 
     RECT outer{};
     GetWindowRect(main, &outer);
     EXPECT_EQ(outer.right - outer.left, 197);
     EXPECT_EQ(outer.bottom - outer.top, 181);
-    const RECT place = placeInParent(control(main, gbk::按钮1));
+    const RECT place = placeInParent(control(main, MainWindow::saveButton));
     EXPECT_EQ(place.left, 104);
     EXPECT_EQ(place.top, 94);
     EXPECT_EQ(place.right, 104 + 80);
-    EXPECT_EQ(fontHeight(control(main, gbk::分组框2)), -12);
-    EXPECT_EQ(fontHeight(control(main, gbk::按钮1)), [] {
+    EXPECT_EQ(fontHeight(control(main, MainWindow::shutdownTimeGroup)), -12);
+    EXPECT_EQ(fontHeight(control(main, MainWindow::saveButton)), [] {
         LOGFONTW gui{};
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(gui), &gui);
         return gui.lfHeight;

@@ -4,9 +4,9 @@
 // window itself went away.
 #include "toolkit_fixture.h"
 
+#include "layouts/roles.h"
 #include "support/real_input.h"
 
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "schedule/time_settings.h"
 #include "toolkit/geometry.h"
@@ -17,6 +17,9 @@
 #include <thread>
 
 namespace tavmoor::toolkit::win32 {
+
+using layouts::MainWindow;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -85,13 +88,13 @@ protected:
     // failing test ends instead of hanging.
     void showMain(const std::string& hour, const std::string& minute, bool dismiss = true) {
         watcher.emplace(GetCurrentThreadId(), dismiss);
-        ui->onLostFocus(mainWindow(), gbk::编辑框1, [this] {
+        ui->onLostFocus(mainWindow(), MainWindow::hourField, [this] {
             events.push_back("hour check");
             if (watcher->seen() < kChainBound) {
                 schedule::checkHour(*ui);
             }
         });
-        ui->onLostFocus(mainWindow(), gbk::编辑框2, [this] {
+        ui->onLostFocus(mainWindow(), MainWindow::minuteField, [this] {
             events.push_back("minute check");
             if (watcher->seen() < kChainBound) {
                 schedule::checkMinute(*ui);
@@ -102,9 +105,9 @@ protected:
         ui->setVisible(mainWindow(), true);
         SetForegroundWindow(main);
         pumpFor(100ms);
-        ui->setText(mainWindow(), gbk::编辑框1, hour);
-        ui->setText(mainWindow(), gbk::编辑框2, minute);
-        ui->setFocus(mainWindow(), gbk::编辑框1);
+        ui->setText(mainWindow(), MainWindow::hourField, hour);
+        ui->setText(mainWindow(), MainWindow::minuteField, minute);
+        ui->setFocus(mainWindow(), MainWindow::hourField);
         pumpFor(50ms);
         events.clear();
     }
@@ -132,10 +135,10 @@ TEST_F(RangeCheck, BothFieldsOutOfRangeATabBringsOneMessageAndTheFocusBack) {
     settle();
 
     EXPECT_EQ(watcher->seen(), 1) << "one message per departure, never a chain";
-    EXPECT_EQ(GetFocus(), control(gbk::编辑框1)) << "the focus is back in the hour field";
+    EXPECT_EQ(GetFocus(), control(MainWindow::hourField)) << "the focus is back in the hour field";
     DWORD start = 99;
     DWORD end = 99;
-    SendMessageW(control(gbk::编辑框1), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(control(MainWindow::hourField), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 2u) << "three characters selected: all of 25";
     EXPECT_TRUE(IsWindowEnabled(main));
@@ -148,8 +151,8 @@ TEST_F(RangeCheck, BothFieldsOutOfRangeATabBringsOneMessageAndTheFocusBack) {
 
 TEST_F(RangeCheck, AClickThatMovesTheFocusIsDeliveredBeforeTheMessage) {
     showMain("25", "30");
-    const HWND save = control(gbk::按钮1);
-    ui->onClicked(mainWindow(), gbk::按钮1, [&] { events.push_back("clicked with " + ui->text(mainWindow(), gbk::编辑框1)); });
+    const HWND save = control(MainWindow::saveButton);
+    ui->onClicked(mainWindow(), MainWindow::saveButton, [&] { events.push_back("clicked with " + ui->text(mainWindow(), MainWindow::hourField)); });
     testing_input::moveCursorToCentreOf(save);
     pumpFor(50ms);
     ASSERT_TRUE(testing_input::leftClick());
@@ -160,7 +163,7 @@ TEST_F(RangeCheck, AClickThatMovesTheFocusIsDeliveredBeforeTheMessage) {
     EXPECT_EQ(watcher->seen(), 1);
     EXPECT_EQ(GetCapture(), nullptr) << "no control holds the mouse afterwards";
     EXPECT_EQ(SendMessageW(save, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << "the button is not left pushed";
-    EXPECT_EQ(GetFocus(), control(gbk::编辑框1));
+    EXPECT_EQ(GetFocus(), control(MainWindow::hourField));
 }
 
 TEST_F(RangeCheck, LeavingBecauseTheWindowWentAwayShowsNothingAndTheNextDepartureChecks) {
@@ -173,7 +176,7 @@ TEST_F(RangeCheck, LeavingBecauseTheWindowWentAwayShowsNothingAndTheNextDepartur
 
     SetActiveWindow(main);
     pumpFor(100ms);
-    ASSERT_EQ(GetFocus(), control(gbk::编辑框1));
+    ASSERT_EQ(GetFocus(), control(MainWindow::hourField));
     ui->setVisible(mainWindow(), false);
     settle();
     EXPECT_EQ(watcher->seen(), 0) << "the window hidden";
@@ -181,7 +184,7 @@ TEST_F(RangeCheck, LeavingBecauseTheWindowWentAwayShowsNothingAndTheNextDepartur
     ui->setVisible(mainWindow(), true);
     SetActiveWindow(main);
     pumpFor(100ms);
-    ASSERT_EQ(GetFocus(), control(gbk::编辑框1));
+    ASSERT_EQ(GetFocus(), control(MainWindow::hourField));
     ui->setPositionState(mainWindow(), position::minimised);
     settle();
     EXPECT_EQ(watcher->seen(), 0) << "the window minimised";
@@ -190,7 +193,7 @@ TEST_F(RangeCheck, LeavingBecauseTheWindowWentAwayShowsNothingAndTheNextDepartur
     ui->setPositionState(mainWindow(), position::normal);
     SetActiveWindow(main);
     pumpFor(100ms);
-    ASSERT_EQ(GetFocus(), control(gbk::编辑框1));
+    ASSERT_EQ(GetFocus(), control(MainWindow::hourField));
     pressKey(GetFocus(), VK_TAB);
     settle();
     EXPECT_EQ(watcher->seen(), 1) << "leaving the field inside the window checks again";
@@ -200,9 +203,9 @@ TEST_F(RangeCheck, LeavingBecauseTheWindowWentAwayShowsNothingAndTheNextDepartur
 TEST_F(RangeCheck, AHandlerSeesTheFieldsTextWhenTheEventIsRaised) {
     showMain("12", "30");
     std::string seen;
-    ui->onLostFocus(mainWindow(), gbk::编辑框1, [&] { seen = ui->text(mainWindow(), gbk::编辑框1); });
-    SendMessageW(control(gbk::编辑框1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"7"));
-    ui->setFocus(mainWindow(), gbk::编辑框2);
+    ui->onLostFocus(mainWindow(), MainWindow::hourField, [&] { seen = ui->text(mainWindow(), MainWindow::hourField); });
+    SendMessageW(control(MainWindow::hourField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"7"));
+    ui->setFocus(mainWindow(), MainWindow::minuteField);
     EXPECT_TRUE(pumpUntil([&] { return !seen.empty(); }, 2s));
     EXPECT_EQ(seen, "7");
 }
@@ -217,7 +220,7 @@ TEST_F(RangeCheck, TicksAndAModalLoadRunWhileTheMessageIsOpen) {
         reminderRan = true;
         ui->destroyWindow(layouts::reminderWindow());
     });
-    ui->onTick(mainWindow(), gbk::时钟1, [&] {
+    ui->onTick(mainWindow(), MainWindow::clock, [&] {
         if (watcher->open() == nullptr) {
             return;
         }
@@ -227,7 +230,7 @@ TEST_F(RangeCheck, TicksAndAModalLoadRunWhileTheMessageIsOpen) {
             PostMessageW(watcher->open(), WM_COMMAND, IDOK, 0);
         }
     });
-    ui->setTimerPeriod(mainWindow(), gbk::时钟1, 40);
+    ui->setTimerPeriod(mainWindow(), MainWindow::clock, 40);
 
     pressKey(GetFocus(), VK_TAB);
     ASSERT_TRUE(pumpUntil([&] { return ticksWhileOpen >= 6; }, 10s));
@@ -236,7 +239,7 @@ TEST_F(RangeCheck, TicksAndAModalLoadRunWhileTheMessageIsOpen) {
     EXPECT_TRUE(reminderRan) << "the modal window loaded from a tick inside the message box";
     EXPECT_FALSE(ui->isLoaded(layouts::reminderWindow()));
     EXPECT_GE(watcher->seen(), 1);
-    EXPECT_EQ(GetFocus(), control(gbk::编辑框1));
+    EXPECT_EQ(GetFocus(), control(MainWindow::hourField));
     EXPECT_TRUE(IsWindowEnabled(main));
 }
 

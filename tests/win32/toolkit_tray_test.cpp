@@ -3,8 +3,8 @@
 // every minimise, and the pop-up menu built from the layout.
 #include "toolkit_fixture.h"
 
-#include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "shell/program_state.h"
 #include "shell/session_end.h"
 #include "shell/tray_handlers.h"
@@ -15,6 +15,7 @@ namespace tavmoor::toolkit::win32 {
 namespace {
 
 using namespace std::chrono_literals;
+using layouts::MainWindow;
 using layouts::mainWindow;
 using testing_support::ToolkitTest;
 
@@ -275,10 +276,10 @@ void CALLBACK inspectMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 TEST_F(Tray, ARightClickOpensTheMenuBuiltAfreshAndTheChoiceArrivesAfterItClosed) {
-    ui->setMenuChecked(mainWindow(), gbk::开机自动运行, true);
+    ui->setMenuChecked(mainWindow(), MainWindow::autostartItem, true);
     std::vector<std::string> order;
     bool menuOpenAtSelection = true;
-    ui->onMenuSelected(mainWindow(), gbk::显示隐藏窗口, [&] {
+    ui->onMenuSelected(mainWindow(), MainWindow::showHideItem, [&] {
         order.push_back("selected");
         const HWND menu = FindWindowW(L"#32768", nullptr);
         menuOpenAtSelection = menu != nullptr && IsWindowVisible(menu);
