@@ -4,6 +4,7 @@
 // repaints it at once; with none on, the layout's colours stay. Wine cannot
 // switch high contrast on (SPI_SETHIGHCONTRAST fails there), so the tests
 // decide it through the toolkit's override.
+#include "pixels.h"
 #include "toolkit_fixture.h"
 
 #include "layouts/gbk_texts.h"
@@ -19,6 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using layouts::mainWindow;
+using testing_support::clientPixel;
+using testing_support::leftFramePixel;
 
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -36,23 +39,6 @@ bool showsColour(HWND window, COLORREF colour) {
     }
     ReleaseDC(window, dc);
     return found;
-}
-
-COLORREF clientPixel(HWND window, int x, int y) {
-    const HDC dc = GetDC(window);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
-}
-
-// The outermost pixel at the middle of the left edge, frame included.
-COLORREF leftFrameOf(HWND window) {
-    RECT area{};
-    GetWindowRect(window, &area);
-    const HDC dc = GetWindowDC(window);
-    const COLORREF colour = GetPixel(dc, 0, (area.bottom - area.top) / 2);
-    ReleaseDC(window, dc);
-    return colour;
 }
 
 // Puts the system colours a theme sets, and puts the old ones back.
@@ -114,13 +100,13 @@ protected:
     }
 
     bool showsLayoutColours() const {
-        return showsColour(clock, kBlue) && showsColour(hour, kRed) && leftFrameOf(hour) == kLavender;
+        return showsColour(clock, kBlue) && showsColour(hour, kRed) && leftFramePixel(hour) == kLavender;
     }
 
     bool showsThemeColours() const {
         return !showsColour(clock, kBlue) && showsColour(clock, GetSysColor(COLOR_BTNTEXT)) &&
                !showsColour(hour, kRed) && showsColour(hour, GetSysColor(COLOR_WINDOWTEXT)) &&
-               leftFrameOf(hour) == GetSysColor(COLOR_BTNTEXT);
+               leftFramePixel(hour) == GetSysColor(COLOR_BTNTEXT);
     }
 
     HWND main = nullptr;
@@ -132,7 +118,7 @@ TEST_F(HighContrast, OffTheLayoutsColoursStay) {
     showMain(false);
     EXPECT_TRUE(showsColour(clock, kBlue)) << "the blue clock";
     EXPECT_TRUE(showsColour(hour, kRed)) << "the red hour";
-    EXPECT_EQ(leftFrameOf(hour), kLavender) << "the skin's light frame";
+    EXPECT_EQ(leftFramePixel(hour), kLavender) << "the skin's light frame";
     EXPECT_TRUE(showsColour(hour, RGB(255, 255, 255))) << "the white field";
 }
 
@@ -152,9 +138,9 @@ TEST_F(HighContrast, OnEveryElementTakesTheThemesColours) {
     EXPECT_TRUE(showsColour(hour, yellow)) << "the hour's text";
     EXPECT_FALSE(showsColour(hour, kRed));
     EXPECT_FALSE(showsColour(hour, white)) << "the field's background is the theme's window colour";
-    EXPECT_EQ(leftFrameOf(hour), white) << "the field's frame";
+    EXPECT_EQ(leftFramePixel(hour), white) << "the field's frame";
     const HWND group = testing_support::controlOf(main, mainWindow(), gbk::分组框2);
-    EXPECT_EQ(leftFrameOf(group), white) << "the group's frame";
+    EXPECT_EQ(leftFramePixel(group), white) << "the group's frame";
     EXPECT_FALSE(showsColour(group, kLavender));
     const HWND check = testing_support::controlOf(main, mainWindow(), gbk::选择框_开机自动运行);
     EXPECT_TRUE(showsColour(check, white)) << "the check box's text and frame";
