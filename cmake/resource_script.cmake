@@ -1,11 +1,32 @@
 # The program's resource script, src/layouts/tavmoor.rc: the DEFAULT_ICON
-# group and the manifest. Every target that links it does so through
-# tavmoor_link_resource_script, so each gets the same treatment.
+# group, the version and the manifest. Every target that links it does so
+# through tavmoor_link_resource_script, so each gets the same treatment.
+
+# The one version number is project()'s: the resource script's version block
+# and the manifest's assembly version are generated from it.
+if(PROJECT_VERSION_TWEAK STREQUAL "")
+  set(PROJECT_VERSION_TWEAK 0)
+endif()
+set(TAVMOOR_VERSION_NUMBERS
+    "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${PROJECT_VERSION_TWEAK}")
+set(TAVMOOR_VERSION_TEXT
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${PROJECT_VERSION_TWEAK}")
+set(TAVMOOR_RESOURCE_DIR ${PROJECT_BINARY_DIR}/resources)
+configure_file(${PROJECT_SOURCE_DIR}/src/layouts/tavmoor_version.h.in
+               ${TAVMOOR_RESOURCE_DIR}/tavmoor_version.h @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/layouts/tavmoor.manifest.in
+               ${TAVMOOR_RESOURCE_DIR}/tavmoor.manifest @ONLY)
+# The release script names its zip after this file's one line.
+file(WRITE ${PROJECT_BINARY_DIR}/version.txt "${PROJECT_VERSION}\n")
 
 # Links tavmoor.rc into `target`. The script carries the manifest, so the
 # Visual Studio linker must not make one of its own: two manifests collide.
 function(tavmoor_link_resource_script target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/layouts/tavmoor.rc)
+  # The generated version header and manifest are found on the include path.
+  target_include_directories(${target} PRIVATE ${TAVMOOR_RESOURCE_DIR})
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/layouts/tavmoor.rc TARGET_DIRECTORY ${target}
+    PROPERTIES OBJECT_DEPENDS "${TAVMOOR_RESOURCE_DIR}/tavmoor_version.h;${TAVMOOR_RESOURCE_DIR}/tavmoor.manifest")
   if(MSVC)
     target_link_options(${target} PRIVATE /MANIFEST:NO)
   endif()

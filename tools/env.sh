@@ -11,7 +11,8 @@ tavmoor_log() { printf '[tavmoor] %s\n' "$*" >&2; }
 tavmoor_install_deps() {
   local wanted=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest
                 g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wqy-zenhei
-                x11-utils xdotool imagemagick locales faketime)
+                x11-utils xdotool imagemagick locales faketime
+                clang lld libclang-rt-dev zip unzip git fonts-wine fonts-arphic-gbsn00lp)
   local missing=()
   local p
   for p in "${wanted[@]}"; do
@@ -79,12 +80,32 @@ tavmoor_wine_prefix() {
     timeout 60 wineserver -w
     touch "$WINEPREFIX/.tavmoor-ready"
   fi
+  tavmoor_wine_fonts
   # One server for the whole run (every test process starts faster), and the
   # prefix's own services and desktop started now, with no output: started
   # later by a test, they would inherit and hold open the pipe of whatever
   # reads that test's output, and the reader would wait for them forever.
   wineserver -p </dev/null >/dev/null 2>&1 || true
   timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+# The prefix shows text as Windows does. Wine has no 宋体 (SimSun) and falls
+# back on a font with wider digits, which cuts the clock label at both ends;
+# AR PL SungtiL GB, a Song face for GB 2312, has 宋体's metrics (half-width
+# digits, full-width ideographs, a cell one em high), so the label's text is
+# 156 of its 160 pixels, as on Windows. The caption buttons' glyphs come from
+# Marlett, in Debian's fonts-wine, which this Wine does not look for there: it
+# goes into the prefix's Fonts folder. Done on every start, so kept prefixes
+# get it too.
+TAVMOOR_SONG_FONT="AR PL SungtiL GB"
+tavmoor_wine_fonts() {
+  local key='HKCU\Software\Wine\Fonts\Replacements' name
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" ||
+    { tavmoor_log "no Marlett for the caption buttons"; return 1; }
+  for name in 宋体 SimSun; do
+    timeout 60 wine reg add "$key" /v "$name" /d "$TAVMOOR_SONG_FONT" /f </dev/null >/dev/null 2>&1 ||
+      { tavmoor_log "could not map $name to $TAVMOOR_SONG_FONT"; return 1; }
+  done
 }
 
 # Puts the current prefix at the display scale $1 (96 is 100 %). The scale is

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Retakes the README's screenshots: both windows of Tavmoor under Wine, on a
-# private X server, with a Chinese font; docs/screenshot.png at 100 % and
-# docs/screenshot-150.png at 150 % display scale.
+# private X server, with the fonts Windows would use (tavmoor_wine_fonts);
+# docs/screenshot.png at 100 % and docs/screenshot-150.png at 150 % display
+# scale.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$TAVMOOR_ROOT"
@@ -24,7 +25,9 @@ shoot() {
   cp build/windows/tools/tavmoor_showcase.exe "$run/"
   printf '22' > "$run/1.txt"
   printf '30' > "$run/2.txt"
-  (cd "$run" && wine tavmoor_showcase.exe </dev/null >/dev/null 2>&1) &
+  # The clock at a moment whose every field has two digits, the label's
+  # longest text: 2026年12月12日15时10分19秒 when the picture is taken.
+  (cd "$run" && exec faketime '2026-12-12 15:10:13' wine tavmoor_showcase.exe </dev/null >/dev/null 2>&1) &
   local pid=$!
   sleep 6
   import -display "$DISPLAY" -window root "$run/full.png"

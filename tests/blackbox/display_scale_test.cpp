@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
+#include <string>
 
 namespace tavmoor::blackbox {
 namespace {
@@ -59,6 +61,55 @@ TEST(DisplayScale, TheMainWindowIsLaidOutAtItsMonitorsScale) {
     EXPECT_EQ(group.left, scaled(8, dpi));
     EXPECT_EQ(group.right - group.left, scaled(176, dpi));
     EXPECT_EQ(group.bottom - group.top, scaled(40, dpi));
+}
+
+// The clock label as it shows the date: the label whose text has 年 in it.
+HWND clockLabelOf(HWND main) {
+    HWND found = nullptr;
+    EnumChildWindows(main, [](HWND child, LPARAM param) {
+        if (classOf(child) == L"TavmoorLabel" && textOf(child).find(L'\u5e74') != std::wstring::npos) {
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The label's longest text, every field two digits, in the label's font (宋体
+// with a 12-pixel character height at 100 %) is 156 pixels wide on Windows, 4
+// fewer than the label. The prefix's fonts must measure the same, or the text
+// is cut at both ends.
+TEST(DisplayScale, TheClockLabelsLongestTextFitsItsLabelAsOnWindows) {
+    TempFolder folder(L"tavmoor scale");
+    RunningTavmoor tavmoor(folder.path());
+    const HWND main = tavmoor.mainWindow();
+    ASSERT_NE(main, nullptr);
+    const int dpi = static_cast<int>(GetDpiForWindow(main));
+    const HWND label = clockLabelOf(main);
+    ASSERT_NE(label, nullptr) << "no clock label showing the date";
+    RECT client{};
+    GetClientRect(label, &client);
+    ASSERT_EQ(client.right, scaled(160, dpi));
+
+    LOGFONTW lf{};
+    lf.lfHeight = -scaled(12, dpi);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::wcscpy(lf.lfFaceName, L"\u5b8b\u4f53"); // 宋体
+    const HFONT font = CreateFontIndirectW(&lf);
+    ASSERT_NE(font, nullptr);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    const std::wstring longest = L"2026\u5e7412\u670812\u65e515\u65f610\u520619\u79d2"; // 2026年12月12日15时10分19秒
+    SIZE extent{};
+    const BOOL measured = GetTextExtentPoint32W(dc, longest.c_str(), static_cast<int>(longest.size()), &extent);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(extent.cx, scaled(156, dpi)) << "宋体 does not measure as on Windows";
+    EXPECT_LE(extent.cx, client.right);
 }
 
 } // namespace

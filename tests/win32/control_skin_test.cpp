@@ -1,5 +1,7 @@
 // The control skin on real windows: what ends up on screen, read back pixel
 // by pixel, and that the skinned controls still behave as standard ones.
+#include "pixels.h"
+
 #include "toolkit/win32/control_skin.h"
 #include "toolkit/win32/handle.h"
 
@@ -85,29 +87,11 @@ void pumpMessages() {
     }
 }
 
-// Pixels relative to the whole window (frame included) or to its client area.
-COLORREF windowPixel(HWND window, int x, int y) {
-    const HDC dc = GetWindowDC(window);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
-}
+using testing_support::clientPixel;
+using testing_support::halfHeight;
+using testing_support::windowPixel;
 
-COLORREF clientPixel(HWND window, int x, int y) {
-    const HDC dc = GetDC(window);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
-}
-
-int halfHeight(HWND window) {
-    RECT area{};
-    GetWindowRect(window, &area);
-    return (area.bottom - area.top) / 2;
-}
-
-// The outermost pixel at the middle of the left edge: the frame.
-std::string leftFrame(HWND window) { return rgbText(windowPixel(window, 0, halfHeight(window))); }
+std::string leftFrame(HWND window) { return rgbText(testing_support::leftFramePixel(window)); }
 
 int captionHeight(HWND control) {
     const HDC dc = GetDC(control);

@@ -8,6 +8,7 @@
 #include "toolkit/win32/control_skin.h"
 
 #include "toolkit/constants.h"
+#include "toolkit/win32/colours.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/skin_drawing.h"
 #include "toolkit/win32/skin_painting.h"
@@ -44,9 +45,9 @@ SkinState& skinState() {
 
 std::optional<Scheme> schemeFor(int number) {
     switch (number) {
-    case 1: return Scheme{RGB(127, 157, 185)}; // blue-grey
-    case 2: return Scheme{RGB(172, 172, 172)}; // grey
-    case 3: return Scheme{RGB(198, 197, 215)}; // lavender grey
+    case 1: return Scheme{Rgb{127, 157, 185}}; // blue-grey
+    case 2: return Scheme{Rgb{172, 172, 172}}; // grey
+    case 3: return Scheme{Rgb{198, 197, 215}}; // lavender grey
     default: return std::nullopt;
     }
 }
@@ -411,7 +412,7 @@ std::optional<std::uint32_t> controlSkinFrameColour(int scheme) {
     if (!chosen) {
         return std::nullopt;
     }
-    return static_cast<std::uint32_t>(chosen->frame);
+    return static_cast<std::uint32_t>(toColorRef(chosen->frame));
 }
 
 } // namespace tavmoor::toolkit::win32

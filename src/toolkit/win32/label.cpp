@@ -21,14 +21,14 @@ void paint(HWND hwnd) {
     RECT area{};
     GetClientRect(hwnd, &area);
 
-    const UniqueBrush background(CreateSolidBrush(
-        layout ? colourOr(layout->backgroundColour, COLOR_BTNFACE) : GetSysColor(COLOR_BTNFACE)));
+    const UniqueBrush background(
+        CreateSolidBrush(colourFor(Painted::labelBackground, layout ? layout->backgroundColour : std::nullopt)));
     FillRect(scope.dc(), &area, background.get());
 
     auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(hwnd, kFontSlot));
     const SelectGuard selectFont(scope.dc(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(scope.dc(), TRANSPARENT);
-    SetTextColor(scope.dc(), layout && layout->textColour ? toColorRef(*layout->textColour) : RGB(0, 0, 0));
+    SetTextColor(scope.dc(), colourFor(Painted::labelText, layout ? layout->textColour : std::nullopt));
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOCLIP;
     if (layout && layout->centred) {
         format |= DT_CENTER;

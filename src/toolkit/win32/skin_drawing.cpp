@@ -44,15 +44,6 @@ RECT clientRect(HWND window) {
     return area;
 }
 
-COLORREF darker(COLORREF colour) {
-    return RGB(GetRValue(colour) * 3 / 4, GetGValue(colour) * 3 / 4, GetBValue(colour) * 3 / 4);
-}
-
-COLORREF lighter(COLORREF colour) {
-    const auto lift = [](int channel) { return channel + (255 - channel) / 3; };
-    return RGB(lift(GetRValue(colour)), lift(GetGValue(colour)), lift(GetBValue(colour)));
-}
-
 DWORD styleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)); }
 
 HBRUSH askParentForColours(HWND control, HDC dc, UINT message) {

@@ -78,9 +78,6 @@ void frame(HDC dc, RECT area, COLORREF colour, int width = 1);
 RECT inset(RECT area, int by);
 RECT clientRect(HWND window);
 
-COLORREF darker(COLORREF colour);
-COLORREF lighter(COLORREF colour);
-
 DWORD styleOf(HWND window);
 
 // The parent's WM_CTLCOLOR* answer: it sets the text colour on the device

@@ -1,5 +1,6 @@
 #include "toolkit/win32/skin_painting.h"
 
+#include "toolkit/win32/colours.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/skin_drawing.h"
@@ -47,7 +48,7 @@ struct MarkState {
 };
 
 void drawMarkBox(HDC dc, RECT box, ButtonLook look, const MarkState& state, const Scheme& scheme) {
-    const COLORREF outline = state.pressed ? darker(scheme.frame) : scheme.frame;
+    const COLORREF outline = colourFor(state.pressed ? Painted::pressedFrame : Painted::frame, scheme.frame);
     const COLORREF inside = GetSysColor(state.enabled && !state.pressed ? COLOR_WINDOW : COLOR_BTNFACE);
     const COLORREF mark = GetSysColor(state.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
     const int line = lineWidth(state.dpi);
@@ -96,7 +97,7 @@ void drawGroupFrame(HDC dc, RECT area, int captionHeight, HBRUSH background, con
         const RECT line = inset(band, ring);
         FrameRect(dc, &line, background);
     }
-    frame(dc, border, scheme.frame, line);
+    frame(dc, border, colourFor(Painted::frame, scheme.frame), line);
 }
 
 // The caption 8 pixels in (or centred, or right-aligned, as the style says),
@@ -176,9 +177,8 @@ void paintPushButton(HWND button, HDC dc, const Scheme& scheme, bool hot) {
     const LRESULT state = SendMessageW(button, BM_GETSTATE, 0, 0);
     const bool pressed = (state & BST_PUSHED) != 0;
     const bool enabled = IsWindowEnabled(button) != FALSE;
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    fill(dc, area, hot && enabled && !pressed ? lighter(face) : face);
-    frame(dc, area, pressed ? darker(scheme.frame) : scheme.frame, lineOf(button));
+    fill(dc, area, colourFor(hot && enabled && !pressed ? Painted::hotFace : Painted::controlBackground));
+    frame(dc, area, colourFor(pressed ? Painted::pressedFrame : Painted::frame, scheme.frame), lineOf(button));
 
     const FontScope font(dc, button);
     SetBkMode(dc, TRANSPARENT);
@@ -250,7 +250,7 @@ void paintEditEdge(HWND edit, const Scheme& scheme) {
     const bool editable = enabled && (style & ES_READONLY) == 0;
     const HBRUSH background = askParentForColours(edit, dc.get(), editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     const int line = lineOf(edit);
-    frame(dc.get(), outer, enabled ? scheme.frame : GetSysColor(COLOR_BTNSHADOW), line);
+    frame(dc.get(), outer, enabled ? colourFor(Painted::frame, scheme.frame) : colourFor(Painted::disabledFrame), line);
     const int edge = systemMetric(SM_CXEDGE, dpiOfWindow(edit));
     for (int ring = line; ring < edge; ++ring) {
         const RECT line = inset(outer, ring);
@@ -264,12 +264,12 @@ bool hasClientEdge(HWND window) {
 
 void frameClientArea(HWND control, HDC lent, const Scheme& scheme) {
     if (lent) {
-        frame(lent, clientRect(control), scheme.frame, lineOf(control));
+        frame(lent, clientRect(control), colourFor(Painted::frame, scheme.frame), lineOf(control));
         return;
     }
     const WindowDc dc(control, WindowDc::Area::client);
     if (dc.get()) {
-        frame(dc.get(), clientRect(control), scheme.frame, lineOf(control));
+        frame(dc.get(), clientRect(control), colourFor(Painted::frame, scheme.frame), lineOf(control));
     }
 }
 

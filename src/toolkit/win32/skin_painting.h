@@ -3,12 +3,14 @@
 // up-down controls as a flat frame over their default drawing.
 #pragma once
 
+#include "toolkit/layout.h"
+
 #include <windows.h>
 
 namespace tavmoor::toolkit::win32::skin {
 
 struct Scheme {
-    COLORREF frame = 0;
+    Rgb frame; // the controls' frames (while high contrast is off)
 };
 
 enum class ButtonLook { standard, push, check, radio, group };

@@ -34,7 +34,8 @@ namespace tavmoor::toolkit::win32 {
 struct Control {
     const ControlLayout* layout = nullptr;
     HWND handle = nullptr;
-    UniqueBrush background; // edit boxes and controls with their own background colour
+    UniqueBrush background; // the control's background, as its parent last answered it
+    COLORREF backgroundColour = 0;
     // The last text written by the program, as given and as shown: reading the
     // text back returns the same bytes as long as the user has not changed it,
     // even where they do not survive a round trip through Unicode.

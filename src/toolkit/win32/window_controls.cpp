@@ -149,14 +149,10 @@ void Window::createControl(std::size_t index) {
     const HFONT font = fontFor(c.font);
     SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (c.kind == ControlKind::editBox) {
-        control.background.reset(CreateSolidBrush(c.backgroundColour ? toColorRef(*c.backgroundColour)
-                                                                     : RGB(255, 255, 255)));
         SendMessageW(control.handle, EM_LIMITTEXT, 0, 0);
         SendMessageW(control.handle, EM_SETSEL, 0, 0);
         SendMessageW(control.handle, EM_SCROLLCARET, 0, 0);
         ensureEditHeight(control.handle, font, place, dpi_);
-    } else if (c.backgroundColour) {
-        control.background.reset(CreateSolidBrush(toColorRef(*c.backgroundColour)));
     }
     if (c.kind == ControlKind::checkBox) {
         SendMessageW(control.handle, BM_SETCHECK, BST_UNCHECKED, 0);
@@ -242,16 +238,19 @@ LRESULT Window::onControlColour(HDC dc, HWND handle, UINT message) {
     if (!index || controls_[*index].handle != handle) {
         return DefWindowProcW(hwnd_, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle));
     }
-    const Control& control = controls_[*index];
+    Control& control = controls_[*index];
     const ControlLayout& c = *control.layout;
-    SetTextColor(dc, c.textColour ? toColorRef(*c.textColour) : RGB(0, 0, 0));
-    if (control.background) {
-        const Rgb white{255, 255, 255};
-        SetBkColor(dc, toColorRef(c.backgroundColour.value_or(white)));
-        return reinterpret_cast<LRESULT>(control.background.get());
+    const bool edit = c.kind == ControlKind::editBox;
+    SetTextColor(dc, colourFor(edit ? Painted::editText : Painted::controlText, c.textColour));
+    const COLORREF background =
+        colourFor(edit ? Painted::editBackground : Painted::controlBackground, c.backgroundColour);
+    SetBkColor(dc, background);
+    // One brush per control, made again when its colour changes (the theme).
+    if (!control.background || control.backgroundColour != background) {
+        control.background.reset(CreateSolidBrush(background));
+        control.backgroundColour = background;
     }
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(control.background.get());
 }
 
 } // namespace tavmoor::toolkit::win32
