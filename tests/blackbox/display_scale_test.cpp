@@ -30,13 +30,24 @@ RECT placeInParent(HWND child) {
     return r;
 }
 
-TEST(DisplayScale, TheMainWindowIsLaidOutAtItsMonitorsScale) {
-    TempFolder folder(L"tavmoor scale");
-    RunningTavmoor tavmoor(folder.path());
-    const HWND main = tavmoor.mainWindow();
-    ASSERT_NE(main, nullptr);
-    const int dpi = static_cast<int>(GetDpiForWindow(main));
-    ASSERT_GE(dpi, 96);
+// Tavmoor started in a folder of its own, with its main window and the scale
+// that window runs at.
+class DisplayScale : public testing::Test {
+protected:
+    void SetUp() override {
+        main = tavmoor.mainWindow();
+        ASSERT_NE(main, nullptr);
+        dpi = static_cast<int>(GetDpiForWindow(main));
+        ASSERT_GE(dpi, 96);
+    }
+
+    TempFolder folder{L"tavmoor scale"};
+    RunningTavmoor tavmoor{folder.path()};
+    HWND main = nullptr;
+    int dpi = 0;
+};
+
+TEST_F(DisplayScale, TheMainWindowIsLaidOutAtItsMonitorsScale) {
     if (const char* expected = std::getenv("TAVMOOR_EXPECT_DPI")) {
         ASSERT_EQ(dpi, std::atoi(expected)) << "the prefix is not at the scale this run is for";
     }
@@ -63,31 +74,13 @@ TEST(DisplayScale, TheMainWindowIsLaidOutAtItsMonitorsScale) {
     EXPECT_EQ(group.bottom - group.top, scaled(40, dpi));
 }
 
-// The clock label as it shows the date: the label whose text has 年 in it.
-HWND clockLabelOf(HWND main) {
-    HWND found = nullptr;
-    EnumChildWindows(main, [](HWND child, LPARAM param) {
-        if (classOf(child) == L"TavmoorLabel" && textOf(child).find(L'\u5e74') != std::wstring::npos) {
-            *reinterpret_cast<HWND*>(param) = child;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // The label's longest text, every field two digits, in the label's font (宋体
 // with a 12-pixel character height at 100 %) is 156 pixels wide on Windows, 4
 // fewer than the label. The prefix's fonts must measure the same, or the text
 // is cut at both ends.
-TEST(DisplayScale, TheClockLabelsLongestTextFitsItsLabelAsOnWindows) {
-    TempFolder folder(L"tavmoor scale");
-    RunningTavmoor tavmoor(folder.path());
-    const HWND main = tavmoor.mainWindow();
-    ASSERT_NE(main, nullptr);
-    const int dpi = static_cast<int>(GetDpiForWindow(main));
-    const HWND label = clockLabelOf(main);
-    ASSERT_NE(label, nullptr) << "no clock label showing the date";
+TEST_F(DisplayScale, TheClockLabelsLongestTextFitsItsLabelAsOnWindows) {
+    const HWND label = tavmoor.clockLabel();
+    ASSERT_NE(label, nullptr) << "no clock label";
     RECT client{};
     GetClientRect(label, &client);
     ASSERT_EQ(client.right, scaled(160, dpi));
