@@ -52,8 +52,8 @@ HICON asIcon(IconHandle icon) { return reinterpret_cast<HICON>(icon); }
 
 } // namespace
 
-WindowTray::WindowTray(HWND window)
-    : window_(window), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+WindowTray::WindowTray(HWND window, int dpi)
+    : window_(window), dpi_(dpi), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
     // An elevated process gets no messages from Explorer's lower integrity
     // level unless it lets them through.
     if (taskbarCreated_ != 0 && runsElevated()) {
@@ -61,7 +61,17 @@ WindowTray::WindowTray(HWND window)
     }
 }
 
+void WindowTray::scaleChanged(int dpi) {
+    dpi_ = dpi;
+    icon_.sizeMayHaveChanged();
+}
+
 bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
+    if (message == WM_SETTINGCHANGE || message == WM_DISPLAYCHANGE) {
+        // The small-icon size may be among what changed.
+        icon_.sizeMayHaveChanged();
+        return false;
+    }
     if (message == WM_TIMER && wParam == kRetryTimer) {
         icon_.retry();
         return true;
@@ -78,13 +88,15 @@ bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
 // nearest to that size is taken (scaled down from the next larger one), so
 // the icon stays crisp instead of being stretched from 16 pixels.
 IconHandle WindowTray::makeIcon(Bytes icoFile) {
-    const int size = systemMetric(SM_CXSMICON, dpiOfWindow(window_));
+    const int size = iconSize();
     UniqueIcon icon = size == kTrayWidths[0] ? UniqueIcon{} : iconFromIcoFile(icoFile, size);
     if (!icon) {
         icon = trayIconFromIcoFile(icoFile);
     }
     return reinterpret_cast<IconHandle>(icon.release());
 }
+
+int WindowTray::iconSize() const { return systemMetric(SM_CXSMICON, dpi_); }
 
 void WindowTray::destroyIcon(IconHandle icon) { DestroyIcon(asIcon(icon)); }
 
