@@ -54,10 +54,14 @@ HICON asIcon(IconHandle icon) { return reinterpret_cast<HICON>(icon); }
 
 WindowTray::WindowTray(HWND window, int dpi)
     : window_(window), dpi_(dpi), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
-    // An elevated process gets no messages from Explorer's lower integrity
-    // level unless it lets them through.
-    if (taskbarCreated_ != 0 && runsElevated()) {
-        ChangeWindowMessageFilterEx(window_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+    // An elevated process gets no messages from a lower integrity level
+    // (Explorer's, or a second start's) unless it lets them through.
+    if (runsElevated()) {
+        for (const unsigned message : messagesFromLowerLevels(taskbarCreated_)) {
+            if (message != 0) {
+                ChangeWindowMessageFilterEx(window_, message, MSGFLT_ALLOW, nullptr);
+            }
+        }
     }
 }
 
