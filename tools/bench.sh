@@ -49,8 +49,11 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # One run of the program at $1: prints "private_kB resident_kB first_window_ms idle_cpu_ms".
 measure() {
   local exe=$1 ms pid private resident before after
-  ms=$(timeout 60 wine "$launch" "$(printf 'Z:%s' "${exe//\//\\}")" </dev/null 2>"$work/launch.err") ||
-    { tavmoor_log "$exe did not start: $(cat "$work/launch.err")"; return 1; }
+  # The program inherits the launcher's output: a file, never a pipe that
+  # would stay open as long as the program runs.
+  timeout 60 wine "$launch" "$(printf 'Z:%s' "${exe//\//\\}")" </dev/null >"$work/launch.out" 2>&1 ||
+    { tavmoor_log "$exe did not start: $(cat "$work/launch.out")"; return 1; }
+  ms=$(tr -d '\r' <"$work/launch.out")
   pid=$(pid_of "$exe") || { tavmoor_log "no process of $exe"; return 1; }
   sleep "$settle"
   private=$(awk '/^Private_(Clean|Dirty):/ {kb += $2} END {print kb}' "/proc/$pid/smaps_rollup")
