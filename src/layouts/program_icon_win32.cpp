@@ -78,6 +78,9 @@ std::vector<std::uint8_t> readIconFile() {
         put(file, &offset, sizeof offset);
         offset += bytes;
     }
+    // One block of the file's exact size: growing it image by image would
+    // leave the copies it outgrew behind in the heap for the whole run.
+    file.reserve(offset);
     for (const auto image : images) {
         put(file, image.data(), image.size());
     }

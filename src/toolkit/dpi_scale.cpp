@@ -13,7 +13,7 @@ int scaled(int length, int dpi) {
 
 int lineWidth(int dpi) {
     constexpr int kUpToOnePixel = kLayoutDpi * 3 / 2; // 150 %
-    return dpi <= kUpToOnePixel ? 1 : dpi / kLayoutDpi;
+    return dpi <= kUpToOnePixel ? 1 : scaled(1, dpi);
 }
 
 Size outerSizeAt(Size layoutOuter, Size frameAt96, Size frameAtDpi, int dpi) {

@@ -18,7 +18,7 @@ struct Size {
 int scaled(int length, int dpi);
 
 // The width of a line the layout draws one pixel wide: still one pixel up to
-// 150 %, then a whole pixel more for each further 100 %.
+// 150 %, then scaled and rounded like any other length (2 at 175 % and 200 %).
 int lineWidth(int dpi);
 
 // A window's outer size at `dpi`: the client area that the layout's outer size

@@ -138,7 +138,9 @@ public:
     // The tray. The window's icon in the notification area, made from .ico
     // bytes, with the tooltip (at most 62 bytes shown): added, or changed when
     // one is shown; empty or unusable bytes remove it. The toolkit owns the
-    // icon and removes it when the window is destroyed.
+    // icon and removes it when the window is destroyed. When the display
+    // scale or the small-icon size changes, the icon is made again from the
+    // same bytes, so they must stay valid while the icon is shown.
     virtual void setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) = 0;
     // Pops up the items under the top-level menu item `menu` at the cursor,
     // built afresh; returns when the menu has closed. A chosen item's

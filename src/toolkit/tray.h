@@ -7,6 +7,7 @@
 #include "toolkit/ico.h"
 #include "toolkit/toolkit.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,6 +15,14 @@
 #include <string_view>
 
 namespace tavmoor::toolkit {
+
+// The messages a window that runs elevated lets through from lower integrity
+// levels, which the system would otherwise drop: the shell's TaskbarCreated,
+// and the tray callback that a second start of the program, run normally,
+// posts to show the running copy's window.
+constexpr std::array<unsigned, 2> messagesFromLowerLevels(unsigned taskbarCreated) {
+    return {taskbarCreated, kTrayCallbackMessage};
+}
 
 // The tooltip field holds 64 bytes; the shell is given at most 62 of them.
 constexpr std::size_t kTrayTooltipBytes = 62;

@@ -11,9 +11,12 @@ TrayIcon::~TrayIcon() {
 }
 
 void TrayIcon::set(Bytes icoFile, std::string_view tooltip) {
+    const int size = area_.iconSize();
     const IconHandle icon = area_.makeIcon(icoFile);
     const IconHandle previous = current_;
     current_ = icon;
+    icoFile_ = icon != 0 ? icoFile : Bytes{};
+    size_ = size;
     tooltip_ = trayTooltip(tooltip);
     if (previous != 0) {
         if (icon == 0) {
@@ -27,6 +30,12 @@ void TrayIcon::set(Bytes icoFile, std::string_view tooltip) {
         area_.destroyIcon(previous);
     } else if (icon != 0) {
         add();
+    }
+}
+
+void TrayIcon::sizeMayHaveChanged() {
+    if (current_ != 0 && area_.iconSize() != size_) {
+        set(icoFile_, tooltip_);
     }
 }
 

@@ -20,8 +20,11 @@ using IconHandle = std::uintptr_t;
 class NotifyArea {
 public:
     virtual ~NotifyArea() = default;
-    // The icon made from .ico bytes; 0 for empty or unusable bytes.
+    // The icon made from .ico bytes at iconSize(); 0 for empty or unusable bytes.
     virtual IconHandle makeIcon(Bytes icoFile) = 0;
+    // The size the notification area shows icons at now: it follows the
+    // display scale and the system's small-icon size.
+    virtual int iconSize() const = 0;
     virtual void destroyIcon(IconHandle icon) = 0;
     virtual bool add(IconHandle icon, std::string_view tooltip) = 0;
     virtual bool modify(IconHandle icon, std::string_view tooltip) = 0;
@@ -47,8 +50,13 @@ public:
     // a modify when an icon is shown, else an add; without an icon (empty or
     // unusable bytes) it removes the one shown. The previous handle is
     // destroyed each time; the new one is recorded even when the shell
-    // refused it.
+    // refused it. The bytes are kept (not copied) to make the icon again at
+    // another size: they must stay valid while the icon is shown.
     void set(Bytes icoFile, std::string_view tooltip);
+    // The display scale or the system's small-icon size may have changed: an
+    // icon shown at another size than the one asked for now is made again
+    // from its bytes at the new size, and changed in place.
+    void sizeMayHaveChanged();
     // The taskbar was (re)created, and every icon with it: add ours again.
     void taskbarCreated();
     // The retry timer: add a refused icon again, for a limited number of times.
@@ -64,6 +72,8 @@ private:
 
     NotifyArea& area_;
     IconHandle current_ = 0;
+    Bytes icoFile_;
+    int size_ = 0; // the size current_ was made at
     std::string tooltip_;
     int retriesLeft_ = 0;
 };

@@ -2,15 +2,21 @@
 # Runs black-box tests in a Wine prefix of their own at another display scale.
 #   at_display_scale.sh DPI TEST_BINARY GTEST_FILTER
 # The prefix's scale is read when its wineserver starts, so it gets a prefix
-# (and a server) of its own, made here and removed afterwards. Uses the X
-# server and locale of the calling test run.
-set -euo pipefail
+# (and a server) of its own, made here and removed afterwards, with nothing of
+# it left running. Uses the X server and locale of the calling test run.
+set -uo pipefail
 dpi=$1 binary=$2 filter=$3
-source "$(dirname "$0")/../../tools/env.sh"
-work=$(mktemp -d)
-trap 'tavmoor_cleanup; rm -rf "$work"' EXIT
+here=$(dirname "$0")
+source "$here/../../tools/env.sh"
+source "$here/../../tools/throwaway_prefix.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavmoor-display-scale.XXXXXX")
+trap 'remove_throwaway_prefix; rm -rf "$work"' EXIT
 
-tavmoor_wine_prefix "$work/prefix" >/dev/null 2>&1
-tavmoor_display_scale "$dpi"
+throwaway_prefix "$work/wine" "$dpi" || exit 1
 
-TAVMOOR_EXPECT_DPI=$dpi timeout 240 wine "$binary" --gtest_filter="$filter" --gtest_brief=1
+TAVMOOR_EXPECT_DPI=$dpi timeout 240 wine "$binary" --gtest_filter="$filter" --gtest_brief=1 </dev/null \
+  >"$work/log" 2>&1
+status=$?
+cat "$work/log"
+[ "$status" -eq 124 ] && echo "the tests did not end within 240 s"
+exit "$status"

@@ -24,8 +24,13 @@ TEST(DpiScale, LengthsScaleAndRoundAsMulDivDoes) {
     }
 }
 
-TEST(DpiScale, OnePixelLinesStayThinUpToOneHundredAndFiftyPercent) {
-    const std::pair<int, int> cases[] = {{96, 1}, {120, 1}, {144, 1}, {168, 1}, {192, 2}, {240, 2}, {288, 3}, {72, 1}};
+TEST(DpiScale, OnePixelLinesStayThinUpToOneHundredAndFiftyPercentThenScaleRounded) {
+    const std::pair<int, int> cases[] = {
+        {72, 1}, {96, 1}, {120, 1}, {144, 1}, // up to 150 %
+        {145, 2}, {168, 2},                   // 151 % and 175 % round up
+        {192, 2}, {216, 2}, {240, 3},         // 225 % rounds down, 250 % up
+        {288, 3},
+    };
     for (const auto& [dpi, width] : cases) {
         EXPECT_EQ(lineWidth(dpi), width) << dpi;
     }

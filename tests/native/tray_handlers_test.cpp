@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace tavmoor {
 
@@ -123,11 +127,22 @@ TEST_F(TrayHandlers, QuitRemovesTheIconThenEndsWithExitCode0) {
     EXPECT_TRUE(main().trayIcon.empty());
 }
 
-TEST_F(TrayHandlers, TheTrayBytesAreTheProgramIcon) {
+// The icon file as committed to the sources.
+std::vector<std::uint8_t> committedProgramIcon() {
+    std::ifstream file(TAVMOOR_SOURCE_DIR "/src/layouts/tavmoor.ico", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// On Windows the bytes are put together again from the executable's icon
+// resources; they must still be the committed file, byte for byte.
+TEST_F(TrayHandlers, TheTrayBytesAreTheCommittedIconFileByteForByte) {
+    const auto committed = committedProgramIcon();
+    ASSERT_EQ(committed.size(), 99678u) << "the committed tavmoor.ico could not be read";
     const auto bytes = shell::trayIconBytes();
-    const auto own = mainWindow().icon;
-    EXPECT_EQ(bytes.size(), 99678u);
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), own.begin(), own.end()));
+    ASSERT_EQ(bytes.size(), committed.size());
+    const auto differ = std::mismatch(bytes.begin(), bytes.end(), committed.begin());
+    EXPECT_EQ(differ.first, bytes.end()) << "the bytes differ first at offset " << (differ.first - bytes.begin());
+    EXPECT_EQ(bytes.data(), mainWindow().icon.data()) << "the tray and the window share one copy of the bytes";
 }
 
 } // namespace

@@ -67,6 +67,13 @@ TEST(TrayTooltip, CharactersAreCountedFromTheStart) {
     EXPECT_EQ(toolkit::trayTooltip(lookalikes + "\xb9\xb9"), lookalikes);
 }
 
+// --- Messages an elevated copy lets through ---------------------------------------
+
+TEST(TrayElevated, TheShellsBroadcastAndTheTrayCallbackOfASecondStartGetThrough) {
+    EXPECT_THAT(toolkit::messagesFromLowerLevels(0xC123),
+                testing::UnorderedElementsAre(0xC123u, toolkit::kTrayCallbackMessage));
+}
+
 // --- Tray event codes ------------------------------------------------------------
 
 TEST(TrayEventCode, OnlyReleasesAndTheLeftDoubleClickRaiseAnEvent) {
@@ -247,14 +254,18 @@ public:
     bool iconThere = false; // a modify succeeds only for an icon that is there
     toolkit::IconHandle nextIcon = 1;
     std::vector<toolkit::IconHandle> live;
+    int size = 16; // the notification area's icon size now
+    std::vector<std::string> made;
 
     toolkit::IconHandle makeIcon(toolkit::Bytes file) override {
         if (file.empty() || file[0] != 'I') {
             return 0;
         }
+        made.push_back(std::to_string(nextIcon) + " at " + std::to_string(size));
         live.push_back(nextIcon);
         return nextIcon++;
     }
+    int iconSize() const override { return size; }
     void destroyIcon(toolkit::IconHandle icon) override {
         requests.push_back("destroy " + std::to_string(icon));
         std::erase(live, icon);
@@ -391,6 +402,35 @@ TEST_F(TrayIconRequests, TaskbarCreatedThatRefusesTheAddStartsTheRetries) {
 
     EXPECT_THAT(shell.requests, ElementsAre("add 1 Tavmoor refused", "modify 1 Tavmoor refused", "timer on"));
     EXPECT_TRUE(icon.retrying());
+}
+
+TEST_F(TrayIconRequests, ANewIconSizeRemakesTheIconFromItsBytesAndChangesItInPlace) {
+    icon.set(kIcon, "Tavmoor");
+    shell.requests.clear();
+    icon.sizeMayHaveChanged();
+    EXPECT_TRUE(shell.requests.empty()) << "the same size: nothing to do";
+
+    shell.size = 24; // 150 %
+    icon.sizeMayHaveChanged();
+    icon.sizeMayHaveChanged();
+    shell.size = 16;
+    icon.sizeMayHaveChanged();
+
+    EXPECT_THAT(shell.requests, ElementsAre("modify 2 Tavmoor", "destroy 1", "modify 3 Tavmoor", "destroy 2"));
+    EXPECT_THAT(shell.made, ElementsAre("1 at 16", "2 at 24", "3 at 16"));
+    EXPECT_EQ(icon.current(), 3u);
+    EXPECT_THAT(shell.live, ElementsAre(3u));
+}
+
+TEST_F(TrayIconRequests, ANewIconSizeBringsBackNoIconThatWasRemoved) {
+    icon.set(kIcon, "Tavmoor");
+    icon.set({}, "");
+    shell.requests.clear();
+    shell.size = 32;
+    icon.sizeMayHaveChanged();
+    EXPECT_TRUE(shell.requests.empty());
+    EXPECT_THAT(shell.made, ElementsAre("1 at 16"));
+    EXPECT_EQ(icon.current(), 0u);
 }
 
 TEST(TrayIconLifetime, TheHandleHeldIsDestroyedWithTheIcon) {

@@ -36,6 +36,36 @@ int iconWidth(HWND window, WPARAM which) {
     return bitmap.bmWidth;
 }
 
+bool iconAlive(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) {
+        return false;
+    }
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+}
+
+// Sees every icon the window is handed, and whether the icon it held until
+// then was still alive at that moment.
+struct IconWatch {
+    WNDPROC previous = nullptr;
+    int handed = 0;
+    std::vector<std::string> heldDead;
+};
+IconWatch* g_iconWatch = nullptr;
+
+LRESULT CALLBACK watchIcons(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETICON) {
+        ++g_iconWatch->handed;
+        const auto held = reinterpret_cast<HICON>(CallWindowProcW(g_iconWatch->previous, window, WM_GETICON, wParam, 0));
+        if (held != nullptr && !iconAlive(held)) {
+            g_iconWatch->heldDead.push_back(wParam == ICON_BIG ? "big" : "small");
+        }
+    }
+    return CallWindowProcW(g_iconWatch->previous, window, message, wParam, lParam);
+}
+
 class Dpi : public ToolkitTest {
 protected:
     // What Windows does when the window reaches a monitor at `dpi`: it sends
@@ -113,6 +143,46 @@ TEST_F(Dpi, BackAtOneHundredPercentTheLayoutHoldsExactlyAgain) {
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(gui), &gui);
         return gui.lfHeight;
     }());
+}
+
+TEST_F(Dpi, CentredIsCentredAtTheSizeTheWindowHasAtItsScale) {
+    ASSERT_TRUE(ui->loadWindow(mainWindow(), nullptr, false));
+    const HWND main = ui->windowHandle(mainWindow());
+    ui->setVisible(mainWindow(), true);
+    for (const int dpi : {192, 96}) {
+        SCOPED_TRACE(dpi);
+        moveToMonitorAt(main, dpi);
+        SetWindowPos(main, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+        ui->setPositionState(mainWindow(), position::centred);
+
+        RECT r{};
+        GetWindowRect(main, &r);
+        EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
+        EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+        EXPECT_EQ(r.right - r.left > mainWindow().width, dpi > 96) << "the window has its size at the scale";
+    }
+}
+
+TEST_F(Dpi, TheWindowNeverHoldsADestroyedIconWhileItsIconsAreReplaced) {
+    ASSERT_TRUE(ui->loadWindow(mainWindow(), nullptr, false));
+    const HWND main = ui->windowHandle(mainWindow());
+    IconWatch watch;
+    g_iconWatch = &watch;
+    watch.previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchIcons)));
+    ASSERT_NE(watch.previous, nullptr);
+
+    moveToMonitorAt(main, 144);
+    moveToMonitorAt(main, 96);
+
+    SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch.previous));
+    g_iconWatch = nullptr;
+    EXPECT_EQ(watch.handed, 4) << "a big and a small icon at each change";
+    EXPECT_TRUE(watch.heldDead.empty()) << "held a destroyed icon when handed a new one: " << watch.heldDead.size();
+    for (const WPARAM which : {ICON_BIG, ICON_SMALL}) {
+        EXPECT_TRUE(iconAlive(reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, which, 0)))) << which;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shell/program_state.h"
 #include "shell/session_end.h"
 #include "shell/tray_handlers.h"
+#include "toolkit/win32/dpi.h"
 
 #include <shellapi.h>
 
@@ -213,6 +214,43 @@ TEST_F(Tray, TaskbarCreatedAddsTheIconAgain) {
     SendMessageW(main, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_TRUE(iconShown(main)) << "with the icon still there";
     EXPECT_EQ(ui->trayIcon(mainWindow()), shown) << "the same handle";
+}
+
+int iconSide(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) {
+        return 0;
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+TEST_F(Tray, AChangeOfDisplayScaleMakesTheTrayIconAgainAtTheNewSize) {
+    const HICON at96 = ui->trayIcon(mainWindow());
+    ASSERT_EQ(iconSide(at96), 16);
+    const int side144 = systemMetric(SM_CXSMICON, 144);
+    ASSERT_GT(side144, 16) << "no larger small-icon size at 150 % on this system";
+    RECT place{};
+    GetWindowRect(main, &place);
+
+    SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&place));
+
+    const HICON at144 = ui->trayIcon(mainWindow());
+    EXPECT_EQ(iconSide(at144), side144) << "the icon kept the size of the old scale";
+    EXPECT_TRUE(iconShown(main));
+    EXPECT_EQ(iconSide(at96), 0) << "the icon of the old scale was not destroyed";
+
+    // A change of settings that leaves the small-icon size as it was makes nothing anew.
+    SendMessageW(main, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    SendMessageW(main, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+    EXPECT_EQ(ui->trayIcon(mainWindow()), at144);
+
+    SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&place));
+    EXPECT_EQ(iconSide(ui->trayIcon(mainWindow())), 16);
+    EXPECT_TRUE(iconShown(main));
 }
 
 // Sees each message's return on this thread: the icon right after the

@@ -3,7 +3,9 @@
 // OutputDebugString writes to when no debugger is attached.
 #include "base/trace.h"
 #include "base/unique.h"
+#include "layouts/layouts.h"
 #include "system/services_win32.h"
+#include "toolkit/win32/tray_icon.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,25 @@ TEST_F(Trace, TheServicesTraceTheirFailedCalls) {
     }),
               std::vector<std::string>{})
         << "a key that is not there is an answer, not a failure";
+}
+
+// The shell refuses a second icon with the same window and id: the refusal
+// is traced, the first icon's add is not.
+TEST_F(Trace, ATrayIconTheShellRefusesIsTraced) {
+    const HWND window = CreateWindowExW(0, L"STATIC", L"trace test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    {
+        toolkit::win32::WindowTray first(window, 96);
+        toolkit::win32::WindowTray second(window, 96);
+        EXPECT_EQ(debugOutput.during([&] { first.set(layouts::programIcon(), "Tavmoor"); }),
+                  std::vector<std::string>{});
+        const auto lines = debugOutput.during([&] { second.set(layouts::programIcon(), "Tavmoor"); });
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("Shell_NotifyIconW NIM_ADD failed with error ", 0), 0u) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with("(tray icon)\n")) << lines[0];
+    }
+    DestroyWindow(window);
 }
 
 } // namespace

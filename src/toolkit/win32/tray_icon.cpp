@@ -1,6 +1,7 @@
 #include "toolkit/win32/tray_icon.h"
 
 #include "base/text.h"
+#include "base/trace.h"
 #include "base/unique.h"
 #include "toolkit/tray.h"
 #include "toolkit/win32/dpi.h"
@@ -27,6 +28,17 @@ bool runsElevated() {
            elevation.TokenIsElevated != 0;
 }
 
+// A refused request is answered, not reported: the icon retries on its own.
+// The trace tells whoever debugs why it is missing (the shell sets no error
+// code for every refusal, so it may read 0).
+bool notifyShell(DWORD request, NOTIFYICONDATAW& data, std::string_view call) {
+    if (Shell_NotifyIconW(request, &data)) {
+        return true;
+    }
+    base::traceLastError(call, "tray icon");
+    return false;
+}
+
 // The first record layout, which every shell understands.
 NOTIFYICONDATAW record(HWND window) {
     NOTIFYICONDATAW data{};
@@ -51,16 +63,30 @@ HICON asIcon(IconHandle icon) { return reinterpret_cast<HICON>(icon); }
 
 } // namespace
 
-WindowTray::WindowTray(HWND window)
-    : window_(window), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
-    // An elevated process gets no messages from Explorer's lower integrity
-    // level unless it lets them through.
-    if (taskbarCreated_ != 0 && runsElevated()) {
-        ChangeWindowMessageFilterEx(window_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+WindowTray::WindowTray(HWND window, int dpi)
+    : window_(window), dpi_(dpi), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+    // An elevated process gets no messages from a lower integrity level
+    // (Explorer's, or a second start's) unless it lets them through.
+    if (runsElevated()) {
+        for (const unsigned message : messagesFromLowerLevels(taskbarCreated_)) {
+            if (message != 0) {
+                ChangeWindowMessageFilterEx(window_, message, MSGFLT_ALLOW, nullptr);
+            }
+        }
     }
 }
 
+void WindowTray::scaleChanged(int dpi) {
+    dpi_ = dpi;
+    icon_.sizeMayHaveChanged();
+}
+
 bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
+    if (message == WM_SETTINGCHANGE || message == WM_DISPLAYCHANGE) {
+        // The small-icon size may be among what changed.
+        icon_.sizeMayHaveChanged();
+        return false;
+    }
     if (message == WM_TIMER && wParam == kTrayRetryTimerId) {
         icon_.retry();
         return true;
@@ -77,7 +103,7 @@ bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
 // nearest to that size is taken (scaled down from the next larger one), so
 // the icon stays crisp instead of being stretched from 16 pixels.
 IconHandle WindowTray::makeIcon(Bytes icoFile) {
-    const int size = systemMetric(SM_CXSMICON, dpiOfWindow(window_));
+    const int size = iconSize();
     UniqueIcon icon = size == kTrayWidths[0] ? UniqueIcon{} : iconFromIcoFile(icoFile, size);
     if (!icon) {
         icon = trayIconFromIcoFile(icoFile);
@@ -85,16 +111,18 @@ IconHandle WindowTray::makeIcon(Bytes icoFile) {
     return reinterpret_cast<IconHandle>(icon.release());
 }
 
+int WindowTray::iconSize() const { return systemMetric(SM_CXSMICON, dpi_); }
+
 void WindowTray::destroyIcon(IconHandle icon) { DestroyIcon(asIcon(icon)); }
 
 bool WindowTray::add(IconHandle icon, std::string_view tooltip) {
     NOTIFYICONDATAW data = recordWithIcon(window_, asIcon(icon), tooltip);
-    return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    return notifyShell(NIM_ADD, data, "Shell_NotifyIconW NIM_ADD");
 }
 
 bool WindowTray::modify(IconHandle icon, std::string_view tooltip) {
     NOTIFYICONDATAW data = recordWithIcon(window_, asIcon(icon), tooltip);
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+    return notifyShell(NIM_MODIFY, data, "Shell_NotifyIconW NIM_MODIFY");
 }
 
 bool WindowTray::remove() {

@@ -12,7 +12,8 @@ namespace tavmoor::toolkit::win32 {
 
 class WindowTray final : private NotifyArea {
 public:
-    explicit WindowTray(HWND window);
+    // `dpi` is the window's display scale.
+    WindowTray(HWND window, int dpi);
     WindowTray(const WindowTray&) = delete;
     WindowTray& operator=(const WindowTray&) = delete;
     ~WindowTray() override = default;
@@ -20,11 +21,15 @@ public:
     void set(Bytes icoFile, std::string_view tooltip) { icon_.set(icoFile, tooltip); }
     void clear() { icon_.set({}, {}); }
     HICON handle() const { return reinterpret_cast<HICON>(icon_.current()); }
-    // TaskbarCreated and the retry timer; true when the message was one of them.
+    // The window moved to a display of another scale.
+    void scaleChanged(int dpi);
+    // TaskbarCreated and the retry timer; true when the message was one of
+    // them. A change of settings or of the display is seen, never used up.
     bool handleMessage(UINT message, WPARAM wParam);
 
 private:
     IconHandle makeIcon(Bytes icoFile) override;
+    int iconSize() const override;
     void destroyIcon(IconHandle icon) override;
     bool add(IconHandle icon, std::string_view tooltip) override;
     bool modify(IconHandle icon, std::string_view tooltip) override;
@@ -32,6 +37,7 @@ private:
     void setRetryTimer(bool running) override;
 
     HWND window_;
+    int dpi_;
     // Broadcast by Explorer when it (re)creates the taskbar, with every icon gone.
     UINT taskbarCreated_;
     TrayIcon icon_{*this};

@@ -88,7 +88,7 @@ void Window::ensureExactSize() {
 }
 
 // Moved to a monitor of another scale: the system suggests the new outer
-// rectangle; the controls, their fonts and the icons follow.
+// rectangle; the controls, their fonts and the icons (the tray's too) follow.
 void Window::onDpiChanged(WPARAM wParam, const RECT& suggested) {
     dpi_ = HIWORD(wParam);
     // The controls keep the old fonts until they have been given the new ones.
@@ -101,21 +101,27 @@ void Window::onDpiChanged(WPARAM wParam, const RECT& suggested) {
         layControl(i);
     }
     applyIcons();
+    if (tray_) {
+        tray_->scaleChanged(dpi_);
+    }
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+// The window is handed the new icons before the old ones are destroyed: it
+// must never hold (and draw, or give out) a handle that is already gone.
 void Window::applyIcons() {
-    const int big = systemMetric(SM_CXICON, dpi_);
-    const int small = systemMetric(SM_CXSMICON, dpi_);
-    if (!layout_.icon.empty()) {
-        bigIcon_ = iconFromIcoFile(layout_.icon, big);
-        smallIcon_ = iconFromIcoFile(layout_.icon, small);
-    } else {
-        bigIcon_ = defaultIcon(host_.instance(), big);
-        smallIcon_ = defaultIcon(host_.instance(), small);
-    }
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    const int bigSize = systemMetric(SM_CXICON, dpi_);
+    const int smallSize = systemMetric(SM_CXSMICON, dpi_);
+    const bool fromLayout = !layout_.icon.empty();
+    const auto make = [&](int size) {
+        return fromLayout ? iconFromIcoFile(layout_.icon, size) : defaultIcon(host_.instance(), size);
+    };
+    UniqueIcon nextBig = make(bigSize);
+    UniqueIcon nextSmall = make(smallSize);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(nextBig.get()));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(nextSmall.get()));
+    bigIcon_ = std::move(nextBig);
+    smallIcon_ = std::move(nextSmall);
 }
 
 void Window::raise(const Action& handler) {
@@ -152,9 +158,12 @@ void Window::setPositionState(int state) {
         ShowWindow(hwnd_, SW_SHOWNORMAL);
         break;
     case position::centred: {
+        // Centred at the size the window has at its scale, not the layout's.
         ShowWindow(hwnd_, SW_RESTORE);
+        RECT outer{};
+        GetWindowRect(hwnd_, &outer);
         const Point at = centredPlace(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                      layout_.width, layout_.height);
+                                      outer.right - outer.left, outer.bottom - outer.top);
         SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         break;
     }

@@ -6,13 +6,15 @@
 set -u
 tests=$1
 tavmoor=$2
-source "$(dirname "$0")/../../../tools/env.sh"
+here=$(dirname "$0")
+source "$here/../../../tools/env.sh"
+source "$here/../../../tools/throwaway_prefix.sh"
 own=$(mktemp -d "${TMPDIR:-/tmp}/tavmoor-autostart.XXXXXX")
-trap 'tavmoor_cleanup; rm -rf "$own"' EXIT
+trap 'remove_throwaway_prefix; rm -rf "$own"' EXIT
 
 # Every Wine process gets no terminal output of ours: one that outlived this
 # script would hold CTest's pipe open.
-tavmoor_wine_prefix "$own/prefix" >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
+throwaway_prefix "$own/wine" || exit 1
 TAVMOOR_EXE=$tavmoor timeout 300 wine "$tests" </dev/null >"$own/log" 2>&1
 status=$?
 cat "$own/log"

@@ -7,13 +7,17 @@
 set -uo pipefail
 exe=$1 tests=$2 probe=$3
 
-source "$(dirname "$0")/../../../tools/env.sh"
+here=$(dirname "$0")
+source "$here/../../../tools/env.sh"
+source "$here/../../../tools/throwaway_prefix.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavmoor-own-prefix.XXXXXX")
 export TAVMOOR_EXE="$exe"
 bystander_pid=""
+# Nothing of the prefix outlives the script: a process left behind would hold
+# the output of whoever started the tests.
 cleanup() {
   [ -n "$bystander_pid" ] && kill "$bystander_pid" 2>/dev/null
-  timeout 20 wineserver -k >/dev/null 2>&1
+  remove_throwaway_prefix
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,9 +26,13 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# Services started later would inherit and hold the reader's pipe: start the
-# prefix, its server and its services now, with no output.
-tavmoor_wine_prefix "$work/prefix" >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
+throwaway_prefix "$work/wine" || exit 1
+
+# Between rounds the prefix's processes all end, and are gone before the next
+# round starts its own.
+end_round() {
+  throwaway_stop_server 200 || fail "processes of the prefix still ran 20 s after its server was ended"
+}
 
 # The clock on a fake wall clock: libfaketime starts it anew in each process
 # ("@"), the program's included, and leaves timers and tick counts real.
@@ -37,7 +45,7 @@ clock_test() {
   # A test process ended by a power request exits with 0: the summary tells.
   grep -q '^\[  PASSED  \]' "$work/clock.log" && ! grep -q '^\[  FAILED  \]' "$work/clock.log" ||
     fail "$filter"
-  timeout 20 wineserver -k >/dev/null 2>&1
+  end_round
 }
 command -v faketime >/dev/null || { echo "faketime is not installed"; exit 1; }
 # A quarter of real speed: midnight lasts four ticks.
@@ -59,7 +67,7 @@ stop_bystander() {
   kill "$bystander_pid" 2>/dev/null
   wait "$bystander_pid" 2>/dev/null
   bystander_pid=""
-  timeout 20 wineserver -k >/dev/null 2>&1
+  end_round
 }
 
 # One round: a bystander that refuses the end of the session, then a click.
