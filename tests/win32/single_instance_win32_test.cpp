@@ -1,8 +1,8 @@
 // The path copies of the program compare to find each other: every spelling
 // of one executable gives one guard name, whether the file opens or not.
+#include "base/module_path.h"
 #include "shell/instance_name.h"
 #include "shell/single_instance_win32.h"
-#include "base/module_path.h"
 
 #include <gtest/gtest.h>
 
