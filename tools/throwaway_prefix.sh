@@ -4,8 +4,9 @@
 #   throwaway_prefix DIR [DPI]   makes the prefix in DIR (at the display
 #                                scale DPI, 96 when not given) with its
 #                                server, services and desktop running
-#   remove_throwaway_prefix      ends every process of the prefix, waits for
-#                                them to be gone, then removes DIR
+#   throwaway_end_processes      ends every process of the prefix and waits
+#                                for them to be gone (between rounds)
+#   remove_throwaway_prefix      the same, then removes DIR
 #
 # Every set-up step keeps its output and checks its result: a step that fails
 # says which one it was, with what it printed, and the script can stop there
@@ -81,15 +82,24 @@ throwaway_prefix() {
   throwaway_step "the server's answer" throwaway_wait_for_server 300 || return 1
 }
 
+# Ends every process of the prefix: its server first, waiting up to 20 s for
+# them all to be gone; then any that outlived it, by PID. After a restart
+# request Wine starts the prefix's services again, and such a process can
+# start a new server as soon as the old one is ended. False only when some
+# process is still there after that.
+throwaway_end_processes() {
+  throwaway_stop_server 200 && return 0
+  local left
+  left=$(throwaway_prefix_processes)
+  echo "still running in the throwaway prefix 20 s after its server was ended, now killed:"
+  [ -n "$left" ] && ps -o pid=,args= -p "$(echo $left | tr ' ' ',')" | sed 's/^/  | /'
+  kill -9 $left 2>/dev/null
+  throwaway_stop_server 50
+}
+
 remove_throwaway_prefix() {
   [ -n "$throwaway_prefix_dir" ] || return 0
-  if ! throwaway_stop_server 200; then
-    local left
-    left=$(throwaway_prefix_processes)
-    echo "still running in the throwaway prefix 20 s after its server was ended, now killed:"
-    ps -o pid=,args= -p "$(echo $left | tr ' ' ',')" | sed 's/^/  | /'
-    kill -9 $left 2>/dev/null
-  fi
+  throwaway_end_processes || echo "processes of the throwaway prefix could not be ended"
   rm -rf "$throwaway_prefix_dir"
   throwaway_prefix_dir=""
 }

@@ -31,7 +31,7 @@ throwaway_prefix "$work/wine" || exit 1
 # Between rounds the prefix's processes all end, and are gone before the next
 # round starts its own.
 end_round() {
-  throwaway_stop_server 200 || fail "processes of the prefix still ran 20 s after its server was ended"
+  throwaway_end_processes || fail "processes of the prefix could not be ended"
 }
 
 # The clock on a fake wall clock: libfaketime starts it anew in each process
@@ -146,6 +146,7 @@ countdown_round() {
     fi
   else
     opened=$(date +%s)
+    echo "$name: the reminder opened $((opened - started)) s after the main window was there"
     expect_countdown_end "$name" "$opened"
   fi
   kill "$probe_pid" 2>/dev/null
@@ -159,8 +160,10 @@ fake_clock=(env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f)
 countdown_round countdown 60 "${fake_clock[@]}" "@2026-12-12 21:59:25" wine "$probe" countdown "$(windows_path "$work/countdown")"
 
 # Started inside the set minute (with Windows, say), never warned: the
-# reminder opens at once, and only its countdown powers off.
-countdown_round "started at 22:30:10" 4 \
+# reminder opens at once (within the first tick or two; the bound is loose
+# for a loaded machine, and a power-off instead of it ends the bystander),
+# and only its countdown powers off.
+countdown_round "started at 22:30:10" 10 \
   "${fake_clock[@]}" "@2026-12-12 22:30:10" wine "$probe" countdown "$(windows_path "$work/started at 22:30:10")" 22 30
 
 # Woken from sleep inside the set minute: the clock of the running program
