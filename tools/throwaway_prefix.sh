@@ -32,10 +32,14 @@ throwaway_step() {
 
 # The PIDs of the processes that run in the prefix (the server included):
 # those started with it as their WINEPREFIX. grep runs without it, so it does
-# not count itself.
+# not count itself, and no other process runs beside it that could count: the
+# PIDs are cut out of grep's answer by the shell.
 throwaway_prefix_processes() {
-  env -u WINEPREFIX grep -lzxF "WINEPREFIX=$throwaway_prefix_dir/prefix" /proc/[0-9]*/environ 2>/dev/null |
-    sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p'
+  local file
+  for file in $(env -u WINEPREFIX grep -lzxF "WINEPREFIX=$throwaway_prefix_dir/prefix" /proc/[0-9]*/environ 2>/dev/null); do
+    file=${file#/proc/}
+    echo "${file%/environ}"
+  done
 }
 
 # Waits, at most $1 tenths of a second, for the prefix's server to accept
@@ -77,24 +81,32 @@ throwaway_prefix() {
   # The scale is read when the server starts: written before it starts again.
   throwaway_step "the display scale $dpi" \
     timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f || return 1
-  throwaway_step "the server's end after the set-up" throwaway_stop_server 300 || return 1
+  throwaway_step "the server's end after the set-up" throwaway_end_processes || return 1
+  # A process killed by PID there is named in the test's output, not only in
+  # the set-up log: it is worth knowing, though the set-up went on.
+  sed -n '/^still running/,/^==/p' "$throwaway_prefix_dir/setup.log" | grep -v '^==' || true
   throwaway_step "the server's start" wineserver -p || return 1
   throwaway_step "the server's answer" throwaway_wait_for_server 300 || return 1
 }
 
 # Ends every process of the prefix: its server first, waiting up to 20 s for
-# them all to be gone; then any that outlived it, by PID. After a restart
-# request Wine starts the prefix's services again, and such a process can
-# start a new server as soon as the old one is ended. False only when some
-# process is still there after that.
+# them all to be gone; then any that outlived it, by PID, named on standard
+# output. After a restart request Wine starts the prefix's services again,
+# and such a process can start a new server as soon as the old one is ended.
+# False only when some process is still there after that.
 throwaway_end_processes() {
   throwaway_stop_server 200 && return 0
   local left
   left=$(throwaway_prefix_processes)
+  [ -n "$left" ] || return 0
   echo "still running in the throwaway prefix 20 s after its server was ended, now killed:"
-  [ -n "$left" ] && ps -o pid=,args= -p "$(echo $left | tr ' ' ',')" | sed 's/^/  | /'
+  ps -o pid=,stat=,etimes=,args= -p "$(echo $left | tr ' ' ',')" | sed 's/^/  | /'
   kill -9 $left 2>/dev/null
-  throwaway_stop_server 50
+  throwaway_stop_server 50 && return 0
+  left=$(throwaway_prefix_processes)
+  echo "still running after that:"
+  ps -o pid=,stat=,etimes=,args= -p "$(echo $left | tr ' ' ',')" | sed 's/^/  | /'
+  return 1
 }
 
 remove_throwaway_prefix() {
