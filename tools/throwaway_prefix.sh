@@ -91,9 +91,11 @@ throwaway_prefix() {
 
 # Ends every process of the prefix: its server first, waiting up to 20 s for
 # them all to be gone; then any that outlived it, by PID, named on standard
-# output. After a restart request Wine starts the prefix's services again,
-# and such a process can start a new server as soon as the old one is ended.
-# False only when some process is still there after that.
+# output, waiting up to 30 s more (a process killed in the middle of writing
+# out the prefix's files ends only when the disk has taken them). After a
+# restart request Wine starts the prefix's services again, and such a process
+# can start a new server as soon as the old one is ended. False only when
+# some process is still there after that.
 throwaway_end_processes() {
   throwaway_stop_server 200 && return 0
   local left
@@ -102,7 +104,7 @@ throwaway_end_processes() {
   echo "still running in the throwaway prefix 20 s after its server was ended, now killed:"
   ps -o pid=,stat=,etimes=,args= -p "$(echo $left | tr ' ' ',')" | sed 's/^/  | /'
   kill -9 $left 2>/dev/null
-  throwaway_stop_server 50 && return 0
+  throwaway_stop_server 300 && return 0
   left=$(throwaway_prefix_processes)
   echo "still running after that:"
   ps -o pid=,stat=,etimes=,args= -p "$(echo $left | tr ' ' ',')" | sed 's/^/  | /'
