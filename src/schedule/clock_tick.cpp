@@ -5,6 +5,8 @@
 #include "schedule/clock_label.h"
 #include "system/power.h"
 
+#include <utility>
+
 namespace tavmoor::schedule {
 
 using layouts::MainWindow;
@@ -15,6 +17,8 @@ namespace {
 // before the set time or late, inside an unwarned set minute; true when it
 // was opened. The call returns once the reminder window is gone: meanwhile
 // this clock ticks on, nested, and finds the occurrence already marked.
+// A reminder whose window could not be made warned nobody: the occurrence
+// stays unwarned, so the next tick tries again and nothing is powered off.
 bool openReminderIfDue(toolkit::Toolkit& ui, const system::LocalTime& now,
                        std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
@@ -23,8 +27,11 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const system::LocalTime& now,
     if (!due) {
         return false;
     }
-    reminderShown = due;
-    ui.loadWindow(layouts::reminderWindow(), &main, true);
+    const auto shownBefore = std::exchange(reminderShown, due);
+    if (!ui.loadWindow(layouts::reminderWindow(), &main, true)) {
+        reminderShown = shownBefore;
+        return false;
+    }
     return true;
 }
 

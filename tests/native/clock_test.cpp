@@ -357,6 +357,23 @@ TEST_F(Clock, FieldsChangedToTheMinuteNowRunningOpenTheReminderLate) {
     EXPECT_THAT(requests, IsEmpty());
 }
 
+// A reminder whose window could not be made (no handles or desktop heap
+// left) warned nobody: each tick tries again, nothing is powered off while
+// none is on screen, and the first one shown inside the set minute is late.
+TEST_F(Clock, AReminderThatCouldNotBeShownWarnedNobody) {
+    setFields("22", "30");
+    ui.failingLoads.insert(&reminder);
+    tickThrough(at(22, 29, 0), at(22, 30, 10));
+    EXPECT_THAT(reminders, IsEmpty());
+    EXPECT_THAT(requests, IsEmpty());
+    EXPECT_EQ(reminderShown, std::nullopt);
+
+    ui.failingLoads.erase(&reminder);
+    tickThrough(at(22, 30, 11), at(22, 31, 30));
+    EXPECT_THAT(reminders, ElementsAre("22:30:11 late"));
+    EXPECT_THAT(requests, IsEmpty());
+}
+
 TEST_F(Clock, TheNextDayGetsItsOwnReminder) {
     setFields("22", "30");
     tickThrough(at(22, 29, 0, 12), at(22, 31, 0, 12));
