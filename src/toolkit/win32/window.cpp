@@ -1,6 +1,7 @@
 #include "toolkit/win32/window.h"
 
 #include "base/text.h"
+#include "base/trace.h"
 #include "toolkit/geometry.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/icons.h"
@@ -43,6 +44,7 @@ bool Window::create(HWND owner) {
     CreateWindowExW(0, kWindowClass, base::toWide(layout_.title).c_str(), kWindowStyle, at.x, at.y,
                     layout_.width, layout_.height, owner, menuBar.get(), host_.instance(), this);
     if (!exists()) {
+        base::traceLastError("CreateWindowExW", "window");
         return false;
     }
     menuBar.release(); // the window destroys its menu bar itself
