@@ -80,12 +80,15 @@ tavmoor_wine_prefix() {
     timeout 60 wineserver -w
     touch "$WINEPREFIX/.tavmoor-ready"
   fi
-  tavmoor_wine_fonts
   # One server for the whole run (every test process starts faster), and the
   # prefix's own services and desktop started now, with no output: started
   # later by a test, they would inherit and hold open the pipe of whatever
   # reads that test's output, and the reader would wait for them forever.
-  wineserver -p </dev/null >/dev/null 2>&1 || true
+  # It starts before anything else runs in the prefix: a server started by
+  # the last program (it lingers a few seconds) would keep it from starting.
+  timeout 30 wineserver -w || true
+  wineserver -p </dev/null >/dev/null 2>&1 || tavmoor_log "no lasting server for $WINEPREFIX"
+  tavmoor_wine_fonts
   timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

@@ -19,4 +19,9 @@ TAVMOOR_EXPECT_DPI=$dpi timeout 240 wine "$binary" --gtest_filter="$filter" --gt
 status=$?
 cat "$work/log"
 [ "$status" -eq 124 ] && echo "the tests did not end within 240 s"
+# A filter that matches no test passes too: at least one must have run.
+if [ "$status" -eq 0 ] && ! grep -qE '^\[  PASSED  \] [1-9]' "$work/log"; then
+  echo "no test matches $filter"
+  status=1
+fi
 exit "$status"

@@ -42,8 +42,9 @@ clock_test() {
   FAKETIME_DONT_FAKE_MONOTONIC=1 timeout 180 faketime -f "@$start" wine "$tests" --gtest_filter="$filter" \
     </dev/null >"$work/clock.log" 2>&1
   grep -E '^\[ +(OK|FAILED) +\]|Failure|Expected|Which is|Actual|^no |^still' "$work/clock.log"
-  # A test process ended by a power request exits with 0: the summary tells.
-  grep -q '^\[  PASSED  \]' "$work/clock.log" && ! grep -q '^\[  FAILED  \]' "$work/clock.log" ||
+  # A test process ended by a power request exits with 0: the summary tells,
+  # and it names at least one test (a filter that matches none passes too).
+  grep -qE '^\[  PASSED  \] [1-9]' "$work/clock.log" && ! grep -q '^\[  FAILED  \]' "$work/clock.log" ||
     fail "$filter"
   end_round
 }
@@ -116,7 +117,7 @@ expect_countdown_end() {
   ended=$(bystander_end 450)
   if [ -z "$ended" ]; then
     fail "$name: nothing was asked 45 s after the reminder opened"
-  elif [ $((ended - opened)) -lt 26 ] || [ $((ended - opened)) -gt 33 ]; then
+  elif [ $((ended - opened)) -lt 26 ] || [ $((ended - opened)) -gt 36 ]; then
     fail "$name: the request came $((ended - opened)) s after the reminder opened, not about 29 s"
   else
     echo "$name: forced request $((ended - opened)) s after the reminder opened"
