@@ -17,11 +17,12 @@ constexpr std::size_t kLongestPath = 32768;
 // fitted (less than capacity), or else capacity or more: the size it needs
 // (GetFinalPathNameByHandleW, GetLongPathNameW, GetFullPathNameW) or the
 // capacity itself when it cut the text short (GetModuleFileNameW). Empty
-// on failure, or past the longest path.
+// on failure, or when the text does not fit the longest path: the last try
+// is made at exactly that size, so every text up to it is returned.
 template <typename Fill>
 std::wstring grownString(Fill fill, std::size_t capacity = MAX_PATH) {
     std::wstring text;
-    while (capacity <= kLongestPath) {
+    for (;;) {
         text.resize(capacity);
         const std::size_t length = fill(text.data(), static_cast<DWORD>(capacity));
         if (length == 0) {
@@ -31,9 +32,11 @@ std::wstring grownString(Fill fill, std::size_t capacity = MAX_PATH) {
             text.resize(length);
             return text;
         }
-        capacity = std::max(length, capacity * 2);
+        if (capacity >= kLongestPath) {
+            return {};
+        }
+        capacity = std::min(std::max(length, capacity * 2), kLongestPath);
     }
-    return {};
 }
 
 } // namespace tavmoor::base

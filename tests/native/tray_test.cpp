@@ -67,13 +67,6 @@ TEST(TrayTooltip, CharactersAreCountedFromTheStart) {
     EXPECT_EQ(toolkit::trayTooltip(lookalikes + "\xb9\xb9"), lookalikes);
 }
 
-// --- Messages an elevated copy lets through ---------------------------------------
-
-TEST(TrayElevated, TheShellsBroadcastAndTheTrayCallbackOfASecondStartGetThrough) {
-    EXPECT_THAT(toolkit::messagesFromLowerLevels(0xC123),
-                testing::UnorderedElementsAre(0xC123u, toolkit::kTrayCallbackMessage));
-}
-
 // --- Tray event codes ------------------------------------------------------------
 
 TEST(TrayEventCode, OnlyReleasesAndTheLeftDoubleClickRaiseAnEvent) {

@@ -62,6 +62,21 @@ TEST(GrownString, FitsAtOnceOrFails) {
         << "a text that never fits ends at the longest path";
 }
 
+// Doubling from MAX_PATH passes the longest path after 16,640: the last try
+// must be made at the longest path itself, or these paths come back empty.
+TEST(GrownString, APathUpToTheLongestIsReturnedWhateverTheApiAnswers) {
+    for (const std::size_t length : {std::size_t{16639}, std::size_t{16640}, std::size_t{20000}, kLongestPath - 1}) {
+        CutsShort cuts{std::wstring(length, L'c')};
+        EXPECT_EQ(grownString(std::ref(cuts)).size(), length) << "cut short, " << length << " characters";
+        EXPECT_LE(cuts.capacities.back(), kLongestPath) << length << " characters";
+        NeedsSize needs{std::wstring(length, L'd')};
+        EXPECT_EQ(grownString(std::ref(needs)).size(), length) << "size asked for, " << length << " characters";
+    }
+    CutsShort tooLong{std::wstring(kLongestPath, L'e')};
+    EXPECT_EQ(grownString(std::ref(tooLong)), L"") << "a text that fills the longest path leaves no room for its end";
+    EXPECT_EQ(tooLong.capacities.back(), kLongestPath);
+}
+
 TEST(UniqueFile, AFailedOpenIsAnEmptyOwner) {
     const UniqueFile missing{CreateFileW(L"C:\\no such folder of tavmoor's\\x", GENERIC_READ, 0, nullptr,
                                          OPEN_EXISTING, 0, nullptr)};

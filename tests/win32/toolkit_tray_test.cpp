@@ -9,8 +9,14 @@
 #include "shell/session_end.h"
 #include "shell/tray_handlers.h"
 #include "toolkit/win32/dpi.h"
+#include "toolkit/win32/tray_icon.h"
+
+#include <gmock/gmock.h>
 
 #include <shellapi.h>
+
+#include <utility>
+#include <vector>
 
 namespace tavmoor::toolkit::win32 {
 namespace {
@@ -228,29 +234,105 @@ int iconSide(HICON icon) {
     return bitmap.bmWidth;
 }
 
-TEST_F(Tray, AChangeOfDisplayScaleMakesTheTrayIconAgainAtTheNewSize) {
-    const HICON at96 = ui->trayIcon(mainWindow());
-    ASSERT_EQ(iconSide(at96), 16);
-    const int side144 = systemMetric(SM_CXSMICON, 144);
-    ASSERT_GT(side144, 16) << "no larger small-icon size at 150 % on this system";
+// The notification area is on the taskbar's monitor, not necessarily the
+// window's: the window moved to a 150 % screen leaves the tray icon at the
+// size of the taskbar's (the prefix's one monitor, at 100 %).
+TEST_F(Tray, TheTrayIconKeepsTheTaskbarsSizeWhenTheWindowChangesScale) {
+    const HICON before = ui->trayIcon(mainWindow());
+    ASSERT_EQ(dpiOfNotificationArea(), 96) << "the test needs the taskbar's monitor at 100 %";
+    ASSERT_EQ(iconSide(before), 16);
+    ASSERT_GT(systemMetric(SM_CXSMICON, 144), 16) << "no larger small-icon size at 150 % on this system";
     RECT place{};
     GetWindowRect(main, &place);
 
     SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&place));
 
-    const HICON at144 = ui->trayIcon(mainWindow());
-    EXPECT_EQ(iconSide(at144), side144) << "the icon kept the size of the old scale";
+    EXPECT_EQ(iconSide(ui->trayIcon(mainWindow())), 16) << "the icon took the window's scale";
+    EXPECT_EQ(ui->trayIcon(mainWindow()), before) << "an icon of the same size was made again";
     EXPECT_TRUE(iconShown(main));
+}
+
+TEST(NotificationArea, IsOnTheTaskbarsMonitorOrElseOnThePrimary) {
+    const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(notificationAreaMonitor(nullptr), primary) << "no taskbar";
+    const HWND window = CreateWindowExW(0, L"STATIC", L"taskbar stand-in", WS_POPUP, 10, 10, 10, 10, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(notificationAreaMonitor(window), MonitorFromWindow(window, MONITOR_DEFAULTTONULL));
+    DestroyWindow(window);
+}
+
+// A window of its own with a tray icon on a stand-in system: the scale of
+// the notification area's monitor, and whether the process runs elevated,
+// are the test's to choose; the messages let through are recorded.
+class StandInTray : public testing::Test {
+protected:
+    void SetUp() override {
+        window = CreateWindowExW(0, L"STATIC", L"tray test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override { DestroyWindow(window); }
+
+    TraySystem system() {
+        return {[this] { return elevated; },
+                [this](HWND to, UINT message) {
+                    letThrough.push_back({to, message});
+                },
+                [this] { return areaDpi; }};
+    }
+
+    HWND window = nullptr;
+    bool elevated = false;
+    int areaDpi = 96;
+    std::vector<std::pair<HWND, UINT>> letThrough;
+};
+
+TEST_F(StandInTray, AChangeOfTheNotificationAreasScaleMakesTheIconAgainAtTheNewSize) {
+    const int side144 = systemMetric(SM_CXSMICON, 144);
+    ASSERT_GT(side144, 16) << "no larger small-icon size at 150 % on this system";
+    WindowTray tray(window, system());
+    tray.set(layouts::programIcon(), "Tavmoor");
+    const HICON at96 = tray.handle();
+    ASSERT_EQ(iconSide(at96), 16);
+
+    areaDpi = 144;
+    tray.scaleChanged();
+    const HICON at144 = tray.handle();
+    EXPECT_EQ(iconSide(at144), side144) << "the icon kept the size of the old scale";
+    EXPECT_TRUE(iconShown(window));
     EXPECT_EQ(iconSide(at96), 0) << "the icon of the old scale was not destroyed";
 
     // A change of settings that leaves the small-icon size as it was makes nothing anew.
-    SendMessageW(main, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
-    SendMessageW(main, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
-    EXPECT_EQ(ui->trayIcon(mainWindow()), at144);
+    tray.handleMessage(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS);
+    tray.handleMessage(WM_DISPLAYCHANGE, 32);
+    EXPECT_EQ(tray.handle(), at144);
 
-    SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&place));
-    EXPECT_EQ(iconSide(ui->trayIcon(mainWindow())), 16);
-    EXPECT_TRUE(iconShown(main));
+    // The taskbar's monitor back at 100 %, seen through a change of the display.
+    areaDpi = 96;
+    tray.handleMessage(WM_DISPLAYCHANGE, 32);
+    EXPECT_EQ(iconSide(tray.handle()), 16);
+    EXPECT_TRUE(iconShown(window));
+    tray.clear();
+}
+
+// An elevated process hears nothing from lower integrity levels unless the
+// window lets it through: Explorer's TaskbarCreated, and the tray callback
+// a second start posts. Exactly those, and only when elevated.
+using TrayElevated = StandInTray;
+TEST_F(TrayElevated, TheShellsBroadcastAndTheTrayCallbackOfASecondStartGetThrough) {
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    ASSERT_NE(taskbarCreated, 0u);
+    {
+        const WindowTray tray(window, system());
+        EXPECT_THAT(letThrough, testing::IsEmpty()) << "not elevated";
+    }
+    elevated = true;
+    const WindowTray tray(window, system());
+    EXPECT_THAT(letThrough,
+                testing::UnorderedElementsAre(std::pair{window, taskbarCreated}, std::pair{window, kTrayCallback}))
+        << "elevated";
 }
 
 // Sees each message's return on this thread: the icon right after the

@@ -107,8 +107,8 @@ TEST_F(Trace, ATrayIconTheShellRefusesIsTraced) {
                                         GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     {
-        toolkit::win32::WindowTray first(window, 96);
-        toolkit::win32::WindowTray second(window, 96);
+        toolkit::win32::WindowTray first(window);
+        toolkit::win32::WindowTray second(window);
         EXPECT_EQ(debugOutput.during([&] { first.set(layouts::programIcon(), "Tavmoor"); }),
                   std::vector<std::string>{});
         const auto lines = debugOutput.during([&] { second.set(layouts::programIcon(), "Tavmoor"); });

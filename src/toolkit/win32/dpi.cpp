@@ -8,6 +8,8 @@ namespace {
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+// Windows 8.1's, in shcore.dll; MDT_EFFECTIVE_DPI is 0.
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
 template <typename Function>
 Function user32Function(const char* name) {
@@ -16,7 +18,33 @@ Function user32Function(const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
 
+GetDpiForMonitorFn getDpiForMonitorFunction() {
+    const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (shcore == nullptr) {
+        return nullptr;
+    }
+    const FARPROC found = GetProcAddress(shcore, "GetDpiForMonitor");
+    return reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void (*)()>(found));
+}
+
 } // namespace
+
+HMONITOR notificationAreaMonitor(HWND taskbar) {
+    return taskbar != nullptr ? MonitorFromWindow(taskbar, MONITOR_DEFAULTTOPRIMARY)
+                              : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
+
+int dpiOfNotificationArea() {
+    // Loaded once and kept for the life of the process.
+    static const auto getDpiForMonitor = getDpiForMonitorFunction();
+    const HMONITOR monitor = notificationAreaMonitor(FindWindowW(L"Shell_TrayWnd", nullptr));
+    UINT dpiX = 0;
+    UINT dpiY = 0;
+    if (getDpiForMonitor && monitor && SUCCEEDED(getDpiForMonitor(monitor, 0, &dpiX, &dpiY)) && dpiY != 0) {
+        return static_cast<int>(dpiY);
+    }
+    return systemDpi();
+}
 
 int dpiOfWindow(HWND window) {
     static const auto getDpiForWindow = user32Function<GetDpiForWindowFn>("GetDpiForWindow");

@@ -13,6 +13,14 @@ namespace tavmoor::toolkit::win32 {
 // predates per-monitor scaling of windows.
 int dpiOfWindow(HWND window);
 
+// The monitor the notification area is on: the taskbar's (`taskbar` is
+// Explorer's Shell_TrayWnd), or the primary monitor when there is no taskbar.
+HMONITOR notificationAreaMonitor(HWND taskbar);
+
+// The DPI of that monitor for the taskbar there is now; the system DPI on a
+// Windows that predates per-monitor scaling.
+int dpiOfNotificationArea();
+
 // The DPI the system itself was started at (that of its stock objects).
 int systemDpi();
 

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace tavmoor::toolkit::win32 {
 namespace {
-
 
 bool runsElevated() {
     base::UniqueHandle token;
@@ -63,22 +63,23 @@ HICON asIcon(IconHandle icon) { return reinterpret_cast<HICON>(icon); }
 
 } // namespace
 
-WindowTray::WindowTray(HWND window, int dpi)
-    : window_(window), dpi_(dpi), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+TraySystem systemTray() {
+    return {runsElevated,
+            [](HWND window, UINT message) { ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr); },
+            dpiOfNotificationArea};
+}
+
+WindowTray::WindowTray(HWND window, TraySystem system)
+    : window_(window), system_(std::move(system)), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
     // An elevated process gets no messages from a lower integrity level
     // (Explorer's, or a second start's) unless it lets them through.
-    if (runsElevated()) {
+    if (system_.runsElevated()) {
         for (const unsigned message : messagesFromLowerLevels(taskbarCreated_)) {
             if (message != 0) {
-                ChangeWindowMessageFilterEx(window_, message, MSGFLT_ALLOW, nullptr);
+                system_.letThrough(window_, message);
             }
         }
     }
-}
-
-void WindowTray::scaleChanged(int dpi) {
-    dpi_ = dpi;
-    icon_.sizeMayHaveChanged();
 }
 
 bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
@@ -98,8 +99,10 @@ bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
     return false;
 }
 
-// At 100 % the notification area shows the 16-pixel image that the tray's
-// choice rule gives. At a larger scale it asks for a larger icon: the image
+// The icon is sized for the notification area's monitor, which need not be
+// the window's: the taskbar may stay on a 100 % screen while the window is
+// dragged to a 150 % one. At 100 % the notification area shows the 16-pixel
+// image that the tray's choice rule gives. At a larger scale it asks for a larger icon: the image
 // nearest to that size is taken (scaled down from the next larger one), so
 // the icon stays crisp instead of being stretched from 16 pixels.
 IconHandle WindowTray::makeIcon(Bytes icoFile) {
@@ -111,7 +114,9 @@ IconHandle WindowTray::makeIcon(Bytes icoFile) {
     return reinterpret_cast<IconHandle>(icon.release());
 }
 
-int WindowTray::iconSize() const { return systemMetric(SM_CXSMICON, dpi_); }
+int WindowTray::iconSize() const {
+    return systemMetric(SM_CXSMICON, system_.notificationAreaDpi());
+}
 
 void WindowTray::destroyIcon(IconHandle icon) { DestroyIcon(asIcon(icon)); }
 

@@ -6,14 +6,26 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string_view>
 
 namespace tavmoor::toolkit::win32 {
 
+// What a window's tray asks of the system, apart so that a test can play an
+// elevated process or a taskbar on a monitor of another scale.
+struct TraySystem {
+    // Whether this process runs elevated.
+    std::function<bool()> runsElevated;
+    // Lets `message` through to `window` from lower integrity levels.
+    std::function<void(HWND window, UINT message)> letThrough;
+    // The scale of the monitor the notification area is on.
+    std::function<int()> notificationAreaDpi;
+};
+TraySystem systemTray();
+
 class WindowTray final : private NotifyArea {
 public:
-    // `dpi` is the window's display scale.
-    WindowTray(HWND window, int dpi);
+    explicit WindowTray(HWND window, TraySystem system = systemTray());
     WindowTray(const WindowTray&) = delete;
     WindowTray& operator=(const WindowTray&) = delete;
     ~WindowTray() override = default;
@@ -21,8 +33,8 @@ public:
     void set(Bytes icoFile, std::string_view tooltip) { icon_.set(icoFile, tooltip); }
     void clear() { icon_.set({}, {}); }
     HICON handle() const { return reinterpret_cast<HICON>(icon_.current()); }
-    // The window moved to a display of another scale.
-    void scaleChanged(int dpi);
+    // A display changed its scale: the notification area's may be among them.
+    void scaleChanged() { icon_.sizeMayHaveChanged(); }
     // TaskbarCreated and the retry timer; true when the message was one of
     // them. A change of settings or of the display is seen, never used up.
     bool handleMessage(UINT message, WPARAM wParam);
@@ -37,7 +49,7 @@ private:
     void setRetryTimer(bool running) override;
 
     HWND window_;
-    int dpi_;
+    TraySystem system_;
     // Broadcast by Explorer when it (re)creates the taskbar, with every icon gone.
     UINT taskbarCreated_;
     TrayIcon icon_{*this};

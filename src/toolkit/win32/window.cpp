@@ -104,7 +104,7 @@ void Window::onDpiChanged(WPARAM wParam, const RECT& suggested) {
     }
     applyIcons();
     if (tray_) {
-        tray_->scaleChanged(dpi_);
+        tray_->scaleChanged();
     }
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -7,7 +7,7 @@ namespace tavmoor::toolkit::win32 {
 
 void Window::setTrayIcon(Bytes icoFile, std::string_view tooltip) {
     if (!tray_) {
-        tray_ = std::make_unique<WindowTray>(hwnd_, dpi_);
+        tray_ = std::make_unique<WindowTray>(hwnd_);
     }
     tray_->set(icoFile, tooltip);
 }
