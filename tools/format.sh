@@ -3,7 +3,8 @@
 # .clang-format: against HEAD by default, or against the commit you name
 # (tools/format.sh main). The rest of each file stays as it is written.
 #   tools/format.sh [COMMIT]   apply
-#   tools/format.sh --check [COMMIT]   only show what would change; exit 1 if anything would
+#   tools/format.sh --check [COMMIT]   only show what would change; exit 1 if anything
+#                                      would, 2 if the formatter itself failed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,10 +23,16 @@ fi
 
 extensions=cpp,h
 if [ "$check" -eq 1 ]; then
-  out=$(git clang-format --diff --extensions "$extensions" "$base" -- src tests tools || true)
-  case "$out" in
-    "" | *"no modified files to format"* | *"clang-format did not modify any files"*) exit 0 ;;
-    *) printf '%s\n' "$out"; exit 1 ;;
+  # Newer git clang-format answers 1 when it shows a diff; anything else
+  # that is not 0 (an unknown commit, a formatter that broke) is a failure.
+  rc=0
+  out=$(git clang-format --diff --extensions "$extensions" "$base" -- src tests tools) || rc=$?
+  case "$rc:$out" in
+    "0:" | "0:"*"no modified files to format"* | "0:"*"clang-format did not modify any files"*) exit 0 ;;
+    [01]:diff\ *) printf '%s\n' "$out"; exit 1 ;;
   esac
+  printf '%s\n' "$out" >&2
+  echo "format.sh: git clang-format failed (exit $rc)" >&2
+  exit 2
 fi
 git clang-format --extensions "$extensions" "$base" -- src tests tools

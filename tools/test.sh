@@ -5,6 +5,7 @@
 # build; of Clang's, the logic tests). Installs what is missing first.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
+source "$(dirname "$0")/ctest_summary.sh"
 cd "$TAVMOOR_ROOT"
 
 tavmoor_install_deps
@@ -35,21 +36,31 @@ tavmoor_wine_prefix "$work/wineprefix"
 ctest --preset clang-windows -R '^logic_tests_under_wine$' 2>&1 | tee -a "$clang_log" || status=1
 ctest --preset windows 2>&1 | tee "$windows_log" || status=1
 
-summary() { grep -E '^[0-9]+% tests passed' "$1" | tail -n 1; }
-count() { sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$1" | tail -n 1; }
-# The Clang log holds two summaries: its native tests' and its Wine test's.
-clang_counts() {
-  sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$1" |
-    awk '{ f += $1; t += $2; n++ } END { if (n == 2) print f, t }'
+# Every log must hold the summary of each of its runs: a missing one (a run
+# that found no test, or died before its end) fails the command.
+failed=0
+total=0
+tally() {
+  local counts f t
+  if ! counts=$(tavmoor_ctest_counts "$2" "$3"); then
+    tavmoor_log "$1: no readable test summary in the log"
+    status=1
+    return 0
+  fi
+  read -r f t <<<"$counts"
+  failed=$((failed + f))
+  total=$((total + t))
 }
-read -r nf nt < <(count "$native_log") || true
-read -r cf ct < <(clang_counts "$clang_log") || true
-read -r wf wt < <(count "$windows_log") || true
-nf=${nf:-1} nt=${nt:-1} cf=${cf:-1} ct=${ct:-1} wf=${wf:-1} wt=${wt:-1}
+tally "native (GCC)" "$native_log" 1
+# The Clang log holds two summaries: its native tests' and its Wine test's.
+tally "Clang" "$clang_log" 2
+tally "Wine (GCC)" "$windows_log" 1
+[ "$failed" -eq 0 ] || status=1
+summary() { grep -E '^[0-9]+% tests passed' "$1" | tail -n 1; }
 echo
 echo "native (GCC):    $(summary "$native_log")"
 echo "native (Clang):  $(grep -E '^[0-9]+% tests passed' "$clang_log" | head -n 1)"
 echo "Wine (Clang):    $(grep -E '^[0-9]+% tests passed' "$clang_log" | sed -n 2p)"
 echo "Wine (GCC):      $(summary "$windows_log")"
-echo "all: $((nt - nf + ct - cf + wt - wf)) passed, $((nf + cf + wf)) failed"
+echo "all: $((total - failed)) passed, $failed failed"
 exit $status
