@@ -3,10 +3,13 @@
 # through tavmoor_link_resource_script, so each gets the same treatment.
 
 # The one version number is project()'s: the resource script's version block
-# and the manifest's assembly version are generated from it.
-if(PROJECT_VERSION_TWEAK STREQUAL "")
-  set(PROJECT_VERSION_TWEAK 0)
-endif()
+# and the manifest's assembly version are generated from it. Both need all
+# four numbers: every part project() was not given reads as 0.
+foreach(part IN ITEMS MINOR PATCH TWEAK)
+  if(PROJECT_VERSION_${part} STREQUAL "")
+    set(PROJECT_VERSION_${part} 0)
+  endif()
+endforeach()
 set(TAVMOOR_VERSION_NUMBERS
     "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${PROJECT_VERSION_TWEAK}")
 set(TAVMOOR_VERSION_TEXT
