@@ -10,6 +10,10 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$TAVMOOR_ROOT"
+# Nothing of the builder reaches the zip: not the umask (zip stores each
+# file's mode), the time zone (zip stores local times), nor the locale.
+umask 022
+export TZ=UTC LC_ALL=C
 
 tavmoor_install_deps
 dist=${TAVMOOR_DIST:-$TAVMOOR_ROOT/dist}
@@ -43,14 +47,17 @@ mkdir "$staging"
 cp "$exe" "$staging/Tavmoor.exe"
 sed 's/$/\r/' "$work/source/LICENSE" > "$staging/LICENSE.txt"
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$work/source/docs/user-readme.txt"; } > "$staging/README.txt"
+chmod 0755 "$staging/Tavmoor.exe"
+chmod 0644 "$staging/LICENSE.txt" "$staging/README.txt"
 touch -d "@$epoch" "$staging"/*
 
 name="Tavmoor-$version-win64.zip"
 mkdir -p "$dist"
 rm -f "$dist/$name"
 # -X: no extra fields (owner ids, access times); -D: no folder entries; the
-# files in a fixed order; zip stores local times, so the time zone is fixed.
-(cd "$staging" && TZ=UTC zip -q -X -D "$dist/$name" Tavmoor.exe LICENSE.txt README.txt)
+# files in a fixed order, with fixed modes, named relative to the staging
+# folder, so the folder the release is built in stays out.
+(cd "$staging" && zip -q -X -D "$dist/$name" Tavmoor.exe LICENSE.txt README.txt)
 (cd "$dist" && sha256sum "$name" > SHA256SUMS)
 tavmoor_log "built commit $commit, version $version:"
 tavmoor_log "  $dist/$name"

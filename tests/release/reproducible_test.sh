@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# tools/release.sh run twice from the same commit, in two build folders at two
-# moments: the zip holds Tavmoor.exe, LICENSE.txt and README.txt, its sum is
-# the one in SHA256SUMS, and both runs give the same bytes, the exe's first.
+# tools/release.sh run twice from the same commit, at two moments, as two
+# builders would: in build folders of other names and depths, under umask 022
+# and 002, in other time zones and locales. The zip holds Tavmoor.exe,
+# LICENSE.txt and README.txt, its sum is the one in SHA256SUMS, and both runs
+# give the same bytes, the exe's first.
 # $1: the version project() declares.
 set -euo pipefail
 version=$1
@@ -11,9 +13,16 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 name="Tavmoor-$version-win64.zip"
-for run in first second; do
-  TAVMOOR_DIST="$work/$run/dist" TAVMOOR_RELEASE_WORK="$work/$run/build-$run" \
-    "$root/tools/release.sh" >"$work/$run.log" 2>&1 || { cat "$work/$run.log"; fail "release.sh ($run run)"; }
+# run | umask | time zone | locale | build folder (under the run's own)
+builders=(
+  "first 022 UTC C build"
+  "second 002 Asia/Shanghai C.UTF-8 another/deeper/place"
+)
+for builder in "${builders[@]}"; do
+  read -r run mask zone locale folder <<<"$builder"
+  (umask "$mask" && TZ=$zone LC_ALL=$locale TAVMOOR_DIST="$work/$run/dist" \
+    TAVMOOR_RELEASE_WORK="$work/$run/$folder" "$root/tools/release.sh") >"$work/$run.log" 2>&1 ||
+    { cat "$work/$run.log"; fail "release.sh ($run run)"; }
   dist="$work/$run/dist"
   [ -f "$dist/$name" ] || fail "$run run wrote no $name: $(ls "$dist")"
   (cd "$dist" && sha256sum -c --quiet SHA256SUMS) || fail "$run run: SHA256SUMS does not match"
