@@ -102,9 +102,10 @@ bool WindowTray::handleMessage(UINT message, WPARAM wParam) {
 // The icon is sized for the notification area's monitor, which need not be
 // the window's: the taskbar may stay on a 100 % screen while the window is
 // dragged to a 150 % one. At 100 % the notification area shows the 16-pixel
-// image that the tray's choice rule gives. At a larger scale it asks for a larger icon: the image
-// nearest to that size is taken (scaled down from the next larger one), so
-// the icon stays crisp instead of being stretched from 16 pixels.
+// image that the tray's choice rule gives. At a larger scale it asks for a
+// larger icon: the image nearest to that size is taken (scaled down from the
+// next larger one), so the icon stays crisp instead of being stretched from
+// 16 pixels.
 IconHandle WindowTray::makeIcon(Bytes icoFile) {
     const int size = iconSize();
     UniqueIcon icon = size == kTrayWidths[0] ? UniqueIcon{} : iconFromIcoFile(icoFile, size);

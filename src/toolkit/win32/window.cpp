@@ -90,7 +90,8 @@ void Window::ensureExactSize() {
 }
 
 // Moved to a monitor of another scale: the system suggests the new outer
-// rectangle; the controls, their fonts and the icons (the tray's too) follow.
+// rectangle; the controls, their fonts and the icons follow. The tray icon
+// follows the taskbar's monitor instead, which may be the one that changed.
 void Window::onDpiChanged(WPARAM wParam, const RECT& suggested) {
     dpi_ = HIWORD(wParam);
     // The controls keep the old fonts until they have been given the new ones.
