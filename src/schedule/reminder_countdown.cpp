@@ -42,10 +42,29 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
     ui.setTimerPeriod(reminder, ReminderWindow::clock, kTickPeriod);
 }
 
-// The first tick shows the starting count once more; the one that finds
-// the count spent shows 00 and asks for power-off, 29 s after the opening
-// for a start of 28.
-void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining) {
+namespace {
+
+// Closed as its close box closes it: the main window is enabled again.
+void closeReminder(toolkit::Toolkit& ui) {
+    const auto& reminder = layouts::reminderWindow();
+    ui.setTimerPeriod(reminder, ReminderWindow::clock, 0);
+    ui.destroyWindow(reminder);
+}
+
+} // namespace
+
+// The count goes by its ticks, not by the clock: a clock set back leaves it
+// running to its end. The clock only ends a countdown whose occurrence is
+// over, so a computer woken hours after the set time is not powered off.
+// The first tick shows the starting count once more; the one that finds the
+// count spent shows 00 and asks for power-off, 29 s after the opening for a
+// start of 28.
+void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining,
+                  const std::optional<ShownReminder>& reminderShown) {
+    if (reminderShown && occurrenceIsOver(services.localTime(), reminderShown->occurrence)) {
+        closeReminder(ui);
+        return;
+    }
     const auto& reminder = layouts::reminderWindow();
     ui.setText(reminder, ReminderWindow::countLabel, countdownText(countdownRemaining));
     if (countdownRemaining > 0) {
@@ -72,11 +91,13 @@ void cancelShutdown(toolkit::Toolkit& ui) {
     ui.destroyWindow(layouts::reminderWindow());
 }
 
-void bindReminder(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining) {
+void bindReminder(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining,
+                  const std::optional<ShownReminder>& reminderShown) {
     const auto& reminder = layouts::reminderWindow();
     ui.onCreated(reminder, [&ui, &countdownRemaining] { reminderCreated(ui, countdownRemaining); });
-    ui.onTick(reminder, ReminderWindow::clock,
-              [&ui, &services, &countdownRemaining] { reminderTick(ui, services, countdownRemaining); });
+    ui.onTick(reminder, ReminderWindow::clock, [&ui, &services, &countdownRemaining, &reminderShown] {
+        reminderTick(ui, services, countdownRemaining, reminderShown);
+    });
     ui.onClicked(reminder, ReminderWindow::powerOffNowButton, [&services] { powerOffNow(services); });
     ui.onClicked(reminder, ReminderWindow::cancelButton, [&ui] { cancelShutdown(ui); });
 }

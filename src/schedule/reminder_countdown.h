@@ -1,12 +1,15 @@
 // The reminder window: it counts the last seconds before the set time down
 // in its label 提醒关机 and then asks for power-off; 立即关机 asks at once,
 // 取消关机 ends the program. It is open only as the modal dialog the main
-// window's clock loads.
+// window's clock loads. A countdown never outlives its occurrence: ticks
+// resumed long after it (a wake from sleep) close the window unasked.
 #pragma once
 
+#include "schedule/triggers.h"
 #include "system/services.h"
 #include "toolkit/toolkit.h"
 
+#include <optional>
 #include <string>
 
 namespace tavmoor::schedule {
@@ -20,10 +23,15 @@ int countdownStart(const toolkit::Text& caption);
 toolkit::Text countdownText(int remaining);
 
 void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining);
-void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining);
+// One tick of the count. `reminderShown` names the occurrence the reminder
+// warns of: once that occurrence is over (the computer slept through it, or
+// the clock was moved past it) the reminder closes and asks for nothing.
+void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining,
+                  const std::optional<ShownReminder>& reminderShown);
 void powerOffNow(system::Services& services);
 void cancelShutdown(toolkit::Toolkit& ui);
 
-void bindReminder(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining);
+void bindReminder(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining,
+                  const std::optional<ShownReminder>& reminderShown);
 
 } // namespace tavmoor::schedule

@@ -45,6 +45,14 @@ std::chrono::year_month_day dateOfNextMinute(const system::LocalTime& now) {
     return today;
 }
 
+using Seconds = std::chrono::sys_seconds;
+
+Seconds secondsOf(int year, int month, int day, int hour, int minute, int second) {
+    const std::chrono::year_month_day date = std::chrono::year{year} / month / day;
+    return std::chrono::sys_days{date} + std::chrono::hours{hour} + std::chrono::minutes{minute} +
+           std::chrono::seconds{second};
+}
+
 } // namespace
 
 // A minute field with no number in it sets nothing: it reads as 0, but no
@@ -79,6 +87,13 @@ std::optional<ShownReminder> reminderToOpen(const system::LocalTime& now, std::o
         return std::nullopt;
     }
     return due;
+}
+
+bool occurrenceIsOver(const system::LocalTime& now, const ReminderOccurrence& occurrence) {
+    constexpr std::chrono::minutes kGrace{2}; // the set minute itself, and one more
+    const Seconds setMinute =
+        secondsOf(occurrence.year, occurrence.month, occurrence.day, occurrence.hour, occurrence.minute, 0);
+    return secondsOf(now.year, now.month, now.day, now.hour, now.minute, now.second) >= setMinute + kGrace;
 }
 
 bool exactTimeMatches(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText) {

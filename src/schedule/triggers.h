@@ -58,6 +58,12 @@ struct ShownReminder {
 std::optional<ShownReminder> reminderToOpen(const system::LocalTime& now, std::optional<SetTime> setTime,
                                             const std::optional<ShownReminder>& shown);
 
+// True from the start of the second minute after the occurrence's set
+// minute (for 22:30, from 22:32:00): a countdown still running then was
+// suspended (the computer slept) or overtaken by the clock, and its power-off
+// would come at a time nobody set. A clock set back reads as not over.
+bool occurrenceIsOver(const system::LocalTime& now, const ReminderOccurrence& occurrence);
+
 // The current hour and minute written "%d" equal the fields' texts byte for
 // byte, so "07" or "00" never match.
 bool exactTimeMatches(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText);

@@ -20,7 +20,7 @@ void bindProgram(toolkit::Toolkit& ui, system::Services& services, ProgramState&
     system::bindAutostart(ui, services);
     bindTray(ui);
     schedule::bindClock(ui, services, state.reminderShown);
-    schedule::bindReminder(ui, services, state.countdownRemaining);
+    schedule::bindReminder(ui, services, state.countdownRemaining, state.reminderShown);
     system::bindPowerButtons(ui, services);
 }
 

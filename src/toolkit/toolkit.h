@@ -131,6 +131,8 @@ public:
     // Flat drawing of the standard controls of every window of the thread,
     // present and future: schemes 1 to 3; any other number switches it off.
     virtual bool setControlSkin(int scheme) = 0;
+    // False when the window or any of its controls could not be made: then
+    // nothing of it is left, and none of its events was raised.
     virtual bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) = 0;
     virtual void destroyWindow(const WindowLayout& window) = 0;
     [[noreturn]] virtual void endProgram(int exitCode) = 0;

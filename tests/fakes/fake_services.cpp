@@ -85,6 +85,7 @@ system::PrivilegeId FakeServices::lookupPrivilegeValue(std::string_view name) {
 
 bool FakeServices::exitWindows(unsigned flags) {
     powerCalls.push_back("exitWindows " + std::to_string(flags));
+    exitTimes.push_back(now);
     return requestsAccepted;
 }
 

@@ -53,6 +53,8 @@ public:
 
     // Power and privileges.
     std::vector<std::string> powerCalls;
+    // The test clock's time at each exitWindows.
+    std::vector<system::LocalTime> exitTimes;
     unsigned long platform = 2; // the NT family
     bool tokenOpens = true;
     system::PrivilegeId shutdownPrivilege{19, 0};

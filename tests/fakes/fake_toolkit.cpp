@@ -355,7 +355,7 @@ bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* par
         line += " dialog";
     }
     calls.push_back(std::move(line));
-    if (failingLoads.contains(&window)) {
+    if (failingLoads.contains(&window) || controlFails(window)) {
         return false;
     }
     if (auto* state = find(window)) {
@@ -383,6 +383,15 @@ bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* par
         }
     }
     return true;
+}
+
+bool FakeToolkit::controlFails(const WindowLayout& window) {
+    if (find(window)) {
+        return false; // loaded already: nothing is made again
+    }
+    return std::any_of(window.controls.begin(), window.controls.end(), [&](const auto& control) {
+        return failingControls.contains({&window, std::string{control.name}});
+    });
 }
 
 void FakeToolkit::disableOthersFor(const WindowLayout& dialog) {

@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tavmoor::fakes {
@@ -110,6 +111,8 @@ public:
     std::map<const WindowLayout*, std::function<void()>> duringModal;
     // Windows whose creation fails: loadWindow answers false.
     std::set<const WindowLayout*> failingLoads;
+    // Controls that cannot be made: loading their window fails as a whole.
+    std::set<std::pair<const WindowLayout*, std::string>> failingControls;
 
     // toolkit::Toolkit
     void onCreated(const WindowLayout& window, toolkit::Action handler) override;
@@ -163,6 +166,7 @@ private:
                         std::string_view operation);
     void requireMenuItem(const WindowLayout& window, std::string_view caption, std::string_view operation);
     void record(std::initializer_list<std::string_view> parts);
+    bool controlFails(const WindowLayout& window);
     void disableOthersFor(const WindowLayout& dialog);
     void restoreDisabledBy(const WindowLayout& dialog);
 

@@ -120,6 +120,33 @@ TEST(ExactTimeTrigger, ActsOnlyOnTheOccurrenceWarnedInTime) {
         << "the texts must still match";
 }
 
+// A countdown's occurrence is over from the second minute after its set
+// minute: the set minute and one more are still its own.
+TEST(OccurrenceIsOver, FromTwoMinutesAfterTheSetMinuteBegan) {
+    struct Case {
+        LocalTime now;
+        ReminderOccurrence occurrence;
+        bool over;
+    };
+    const ReminderOccurrence evening{2026, 12, 12, 22, 30};
+    const ReminderOccurrence midnight{2026, 12, 13, 0, 0};
+    const ReminderOccurrence newYear{2027, 1, 1, 0, 0};
+    const std::vector<Case> cases{
+        {at(22, 29, 30), evening, false},   {at(22, 30, 0), evening, false},
+        {at(22, 31, 59), evening, false},   {at(22, 32, 0), evening, true},
+        {at(8, 0, 0, 13), evening, true},   {at(20, 29, 59), evening, false}, // the clock set back
+        {at(22, 31, 0, 11), evening, false}, // a day back
+        {at(23, 59, 30), midnight, false},  {at(0, 1, 59, 13), midnight, false},
+        {at(0, 2, 0, 13), midnight, true},  {{2026, 12, 31, 23, 59, 59}, newYear, false},
+        {{2027, 1, 1, 0, 2, 0}, newYear, true}, {{2026, 12, 31, 0, 2, 0}, newYear, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(occurrenceIsOver(c.now, c.occurrence), c.over)
+            << c.now.month << "/" << c.now.day << " " << stamp(c.now) << " for " << c.occurrence.day << " "
+            << c.occurrence.hour << ":" << c.occurrence.minute;
+    }
+}
+
 // The set time as the reminder reads the fields.
 TEST(SetTime, IsReadFromTheFieldsAsIntegers) {
     struct Case {
@@ -357,21 +384,44 @@ TEST_F(Clock, FieldsChangedToTheMinuteNowRunningOpenTheReminderLate) {
     EXPECT_THAT(requests, IsEmpty());
 }
 
-// A reminder whose window could not be made (no handles or desktop heap
-// left) warned nobody: each tick tries again, nothing is powered off while
-// none is on screen, and the first one shown inside the set minute is late.
+// A reminder whose window could not be made whole (no handles or desktop
+// heap left for the window, its count label or its timer) warned nobody:
+// each tick tries again, nothing is powered off while none is on screen,
+// and the first one shown inside the set minute is late.
 TEST_F(Clock, AReminderThatCouldNotBeShownWarnedNobody) {
-    setFields("22", "30");
-    ui.failingLoads.insert(&reminder);
-    tickThrough(at(22, 29, 0), at(22, 30, 10));
-    EXPECT_THAT(reminders, IsEmpty());
-    EXPECT_THAT(requests, IsEmpty());
-    EXPECT_EQ(reminderShown, std::nullopt);
+    using Refuse = std::function<void(fakes::FakeToolkit&, bool)>;
+    const auto refuseControl = [this](std::string_view name) {
+        return [this, name](fakes::FakeToolkit& toolkit, bool on) {
+            toolkit.failingControls.clear();
+            if (on) {
+                toolkit.failingControls.insert({&reminder, std::string{name}});
+            }
+        };
+    };
+    const std::vector<std::pair<const char*, Refuse>> cases{
+        {"the window", [this](fakes::FakeToolkit& toolkit, bool on) {
+             on ? void(toolkit.failingLoads.insert(&reminder)) : void(toolkit.failingLoads.erase(&reminder));
+         }},
+        {"its count label", refuseControl(layouts::ReminderWindow::countLabel)},
+        {"its timer", refuseControl(layouts::ReminderWindow::clock)},
+    };
+    for (const auto& [what, refuse] : cases) {
+        SCOPED_TRACE(what);
+        reminders.clear();
+        services.requests.clear();
+        reminderShown.reset();
+        setFields("22", "30");
+        refuse(ui, true);
+        tickThrough(at(22, 29, 0), at(22, 30, 10));
+        EXPECT_THAT(reminders, IsEmpty());
+        EXPECT_THAT(services.requests, IsEmpty());
+        EXPECT_EQ(reminderShown, std::nullopt);
 
-    ui.failingLoads.erase(&reminder);
-    tickThrough(at(22, 30, 11), at(22, 31, 30));
-    EXPECT_THAT(reminders, ElementsAre("22:30:11 late"));
-    EXPECT_THAT(requests, IsEmpty());
+        refuse(ui, false);
+        tickThrough(at(22, 30, 11), at(22, 31, 30));
+        EXPECT_THAT(reminders, ElementsAre("22:30:11 late"));
+        EXPECT_THAT(services.requests, IsEmpty());
+    }
 }
 
 TEST_F(Clock, TheNextDayGetsItsOwnReminder) {

@@ -70,6 +70,28 @@ TEST_F(FakeToolkitContract, AModalDialogDisablesTheMainWindowUntilItIsDestroyed)
     EXPECT_TRUE(toolkit.quitPosted);
 }
 
+// As the real toolkit: a window short of a control is not loaded at all,
+// raises nothing and disables nothing; once the control can be made, it loads.
+TEST_F(FakeToolkitContract, AControlThatCannotBeMadeFailsTheWholeLoad) {
+    toolkit.markLoaded(main);
+    bool created = false;
+    toolkit.onCreated(reminder, [&] { created = true; });
+    toolkit.duringModal[&reminder] = [&] { toolkit.destroyWindow(reminder); };
+    for (const auto name : {ReminderWindow::countLabel, ReminderWindow::clock}) {
+        SCOPED_TRACE(name);
+        toolkit.failingControls = {{&reminder, std::string{name}}};
+        toolkit.calls.clear();
+        EXPECT_FALSE(toolkit.loadWindow(reminder, &main, true));
+        EXPECT_FALSE(toolkit.isLoaded(reminder));
+        EXPECT_FALSE(created);
+        EXPECT_TRUE(toolkit.state(main).enabled);
+        EXPECT_THAT(toolkit.calls, ElementsAre("loadWindow " + std::string{reminder.title} + " parent=Tavmoor dialog"));
+    }
+    toolkit.failingControls.clear();
+    EXPECT_TRUE(toolkit.loadWindow(reminder, &main, true));
+    EXPECT_TRUE(created);
+}
+
 TEST_F(FakeToolkitContract, UnloadedWindowsReadEmptyAndEndProgramThrows) {
     toolkit.setText(main, MainWindow::hourField, "22");
     EXPECT_EQ(toolkit.text(main, MainWindow::hourField), "");

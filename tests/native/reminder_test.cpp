@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,7 @@ class Reminder : public testing::Test {
 protected:
     Reminder() {
         ui.markLoaded(main);
-        bindReminder(ui, services, countdownRemaining);
+        bindReminder(ui, services, countdownRemaining, reminderShown);
     }
 
     bool open() const { return ui.isLoaded(reminder); }
@@ -77,6 +79,7 @@ protected:
     fakes::FakeToolkit ui;
     fakes::FakeServices services;
     int countdownRemaining = 0;
+    std::optional<ShownReminder> reminderShown; // the reminder alone: no occurrence to outlive
 };
 
 TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
@@ -190,6 +193,56 @@ protected:
         return count;
     }
 
+    void setFields(const char* hour, const char* minute) {
+        ui.setText(main, MainWindow::hourField, hour);
+        ui.setText(main, MainWindow::minuteField, minute);
+    }
+
+    int remindersOpened() const {
+        return static_cast<int>(std::count_if(ui.calls.begin(), ui.calls.end(), [](const std::string& line) {
+            return line.rfind(call({"loadWindow", gbk::提醒关机}), 0) == 0;
+        }));
+    }
+
+    // What one night looked like: when the first power-off request came,
+    // and when the reminder window went away.
+    struct Night {
+        std::string firstRequest;
+        std::string closed;
+    };
+
+    // The main clock opens the reminder at `opens`; its countdown ticks once
+    // a second, the main clock ticking with it, nested. After
+    // `ticksBeforeSleep` ticks the computer sleeps and the next tick comes
+    // at `wakes` (or the clock is moved there).
+    Night nightOf(const system::LocalTime& opens, int ticksBeforeSleep, const system::LocalTime& wakes) {
+        Night night;
+        int ticks = 0;
+        ui.duringModal[&reminder] = [&] {
+            while (ui.isLoaded(reminder) && ticks < 100) {
+                services.now = ticks == ticksBeforeSleep ? wakes : fakes::later(services.now, 1);
+                ++ticks;
+                ui.raiseTick(reminder, ReminderWindow::clock);
+                if (!ui.isLoaded(reminder)) {
+                    night.closed = stamp(services.now);
+                    break;
+                }
+                ui.raiseTick(main, MainWindow::clock);
+            }
+        };
+        tickMainAt(opens);
+        if (!services.exitTimes.empty()) {
+            night.firstRequest = stamp(services.exitTimes.front());
+        }
+        return night;
+    }
+
+    static std::string stamp(const system::LocalTime& t) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+        return text;
+    }
+
     const toolkit::WindowLayout& main = layouts::mainWindow();
     const toolkit::WindowLayout& reminder = layouts::reminderWindow();
     fakes::FakeToolkit ui;
@@ -284,6 +337,74 @@ TEST_F(ReminderInTheProgram, ALateReminderClosedWithoutAButtonLeavesTheSetMinute
     EXPECT_EQ(requests(), 0);
     EXPECT_TRUE(ui.isLoaded(main));
     EXPECT_TRUE(ui.state(main).enabled);
+}
+
+// A countdown belongs to its occurrence: resumed after a sleep (or with the
+// clock moved forward) it goes on while the set minute and the one after it
+// last, and closes without asking from two minutes after the set minute
+// began. A clock set back changes nothing: the count goes by its ticks.
+TEST_F(ReminderInTheProgram, ACountdownThatOutlivedItsOccurrenceClosesAndAsksNothing) {
+    struct Case {
+        const char* what;
+        const char* hour;
+        const char* minute;
+        system::LocalTime opens;
+        int ticksBeforeSleep; // -1: no sleep
+        system::LocalTime wakes;
+        const char* firstRequest; // "" for none
+        const char* closed;
+    };
+    const std::vector<Case> cases{
+        {"no sleep", "22", "30", {2026, 12, 12, 22, 29, 30}, -1, {}, "22:29:59", "22:29:59"},
+        {"woken inside the minute after, late in the count", "22", "30", {2026, 12, 12, 22, 29, 30}, 20,
+         {2026, 12, 12, 22, 31, 50}, "22:31:58", "22:31:58"},
+        {"woken inside the minute after, early in the count: it ends at 22:32", "22", "30",
+         {2026, 12, 12, 22, 29, 30}, 4, {2026, 12, 12, 22, 31, 50}, "", "22:32:00"},
+        {"woken at 22:32:00", "22", "30", {2026, 12, 12, 22, 29, 30}, 4, {2026, 12, 12, 22, 32, 0}, "", "22:32:00"},
+        {"woken the next morning", "22", "30", {2026, 12, 12, 22, 29, 30}, 4, {2026, 12, 13, 8, 0, 0}, "",
+         "08:00:00"},
+        {"woken in the set minute: the clock asks at once", "22", "30", {2026, 12, 12, 22, 29, 30}, 4,
+         {2026, 12, 12, 22, 30, 20}, "22:30:20", "22:30:44"},
+        {"a late reminder opened at the set minute's last second", "22", "30", {2026, 12, 12, 22, 30, 59}, -1, {},
+         "22:31:28", "22:31:28"},
+        {"the clock set back two hours", "22", "30", {2026, 12, 12, 22, 29, 30}, 4, {2026, 12, 12, 20, 29, 34},
+         "20:29:58", "20:29:58"},
+        {"midnight, woken at 00:02:00", "0", "0", {2026, 12, 12, 23, 59, 30}, 4, {2026, 12, 13, 0, 2, 0}, "",
+         "00:02:00"},
+        {"midnight, no sleep", "0", "0", {2026, 12, 12, 23, 59, 30}, -1, {}, "23:59:59", "23:59:59"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.reminderShown.reset();
+        services.exitTimes.clear();
+        ui.calls.clear();
+        setFields(c.hour, c.minute);
+        const Night night = nightOf(c.opens, c.ticksBeforeSleep, c.wakes);
+        EXPECT_EQ(night.firstRequest, c.firstRequest);
+        EXPECT_EQ(night.closed, c.closed);
+        EXPECT_FALSE(ui.isLoaded(reminder));
+        EXPECT_TRUE(ui.state(main).enabled) << "the main window is as after any close of the reminder";
+        EXPECT_EQ(remindersOpened(), 1);
+    }
+}
+
+// An overdue countdown's occurrence is over: the clock opens no second
+// reminder for it and asks nothing; the next day's warns as usual.
+TEST_F(ReminderInTheProgram, AfterAnOverdueCountdownTheNextDayWarnsAgain) {
+    const Night night = nightOf({2026, 12, 12, 22, 29, 30}, 4, {2026, 12, 13, 8, 0, 0});
+    ASSERT_EQ(night.closed, "08:00:00");
+    ASSERT_EQ(remindersOpened(), 1);
+    ui.duringModal[&reminder] = [&] { ADD_FAILURE() << "a reminder at " << stamp(services.now); };
+    for (auto t = system::LocalTime{2026, 12, 13, 8, 0, 1}; stamp(t) != "22:29:30"; t = fakes::later(t, 1)) {
+        tickMainAt(t);
+    }
+    EXPECT_TRUE(services.exitTimes.empty()) << "asked at " << stamp(services.exitTimes.front());
+
+    ui.calls.clear();
+    const Night next = nightOf({2026, 12, 13, 22, 29, 30}, -1, {});
+    EXPECT_EQ(next.closed, "22:29:59");
+    EXPECT_EQ(remindersOpened(), 1);
+    EXPECT_EQ(next.firstRequest, "22:29:59");
 }
 
 } // namespace

@@ -52,7 +52,12 @@ bool Window::create(HWND owner) {
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(Font::defaultGui)), FALSE);
     ensureExactSize();
     applyIcons();
-    createControls();
+    if (!createControls()) {
+        // A window short of a control is not shown: without its count label
+        // or its timer a reminder would mislead. Nothing of it stays.
+        DestroyWindow(hwnd_);
+        return false;
+    }
     if (layout_.alwaysOnTop) {
         SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     }
@@ -259,7 +264,9 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         restoreDisabled();
-        raise(host_.handlers(layout_).destroyed);
+        if (!creating_) { // a window that never finished loading was never created for its handlers
+            raise(host_.handlers(layout_).destroyed);
+        }
         if (tray_) {
             tray_->clear();
         }

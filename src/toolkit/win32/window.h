@@ -95,8 +95,8 @@ public:
     void handleTimer(HWND timer);
 
 private:
-    void createControls();
-    void createControl(std::size_t index);
+    bool createControls();
+    bool createControl(std::size_t index);
     // Places, sizes and fonts the control for the window's scale.
     void layControl(std::size_t index);
     RECT placeOf(const ControlLayout& control) const;

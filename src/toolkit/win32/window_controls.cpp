@@ -1,5 +1,6 @@
 // Building a window's controls from its layout, and their properties.
 #include "base/text.h"
+#include "base/trace.h"
 #include "toolkit/geometry.h"
 #include "toolkit/win32/colours.h"
 #include "toolkit/win32/dpi.h"
@@ -106,17 +107,22 @@ RECT Window::placeOf(const ControlLayout& c) const {
     return {left, top, left + scaled(c.width, dpi_), top + scaled(c.height, dpi_)};
 }
 
-void Window::createControls() {
+// False when a control could not be made (no USER handles or desktop heap
+// left): the window is not whole.
+bool Window::createControls() {
     controls_.resize(layout_.controls.size());
     for (std::size_t i = 0; i < controls_.size(); ++i) {
-        createControl(i);
+        if (!createControl(i)) {
+            return false;
+        }
     }
     placeInGroupBoxes();
     stackControls();
     showControls();
+    return true;
 }
 
-void Window::createControl(std::size_t index) {
+bool Window::createControl(std::size_t index) {
     const ControlLayout& c = layout_.controls[index];
     Control& control = controls_[index];
     control.layout = &c;
@@ -138,13 +144,15 @@ void Window::createControl(std::size_t index) {
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index))),
                                      host_.instance(), const_cast<void*>(param));
     if (control.handle == nullptr) {
-        return;
+        base::traceLastError("CreateWindowExW", "control");
+        return false;
     }
     if (c.kind == ControlKind::timer) {
-        if (c.period > 0) {
-            SetTimer(control.handle, kTimerId, static_cast<UINT>(c.period), nullptr);
+        if (c.period > 0 && SetTimer(control.handle, kTimerId, static_cast<UINT>(c.period), nullptr) == 0) {
+            base::traceLastError("SetTimer", "timer control");
+            return false;
         }
-        return;
+        return true;
     }
     const HFONT font = fontFor(c.font);
     SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
