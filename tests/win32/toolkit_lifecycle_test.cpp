@@ -3,7 +3,11 @@
 // answers to WM_CLOSE and WM_QUERYENDSESSION.
 #include "toolkit_fixture.h"
 
+#include "toolkit/constants.h"
+
 #include <array>
+#include <string>
+#include <vector>
 
 namespace tavmoor::toolkit::win32 {
 namespace {
@@ -26,6 +30,77 @@ constexpr std::array kDialogControls{
 };
 const WindowLayout kDialog{.title = "dialog", .width = 150, .height = 100, .visible = true,
                            .alwaysOnTop = true, .escCloses = true, .controls = kDialogControls};
+
+// A window whose controls must all be made before it counts as loaded.
+constexpr std::array kWholeControls{
+    ControlLayout{.kind = ControlKind::label, .name = "count", .left = 8, .top = 8, .width = 40, .height = 20,
+                  .text = "28"},
+    ControlLayout{.kind = ControlKind::timer, .name = "clock", .visible = false, .period = 30},
+    ControlLayout{.kind = ControlKind::button, .name = "ok", .left = 8, .top = 40, .width = 60, .height = 20,
+                  .text = "OK", .tabStop = true},
+};
+const WindowLayout kWhole{.title = "whole", .width = 150, .height = 100, .visible = true, .alwaysOnTop = true,
+                          .escCloses = true, .controls = kWholeControls};
+
+// While it lives, Windows refuses to make any child window of the given
+// class on this thread, as it does when USER handles or desktop heap run out.
+class RefusedControl {
+public:
+    explicit RefusedControl(const wchar_t* className) {
+        refusedClass_ = className;
+        hook_ = SetWindowsHookExW(WH_CBT, refuse, nullptr, GetCurrentThreadId());
+    }
+    ~RefusedControl() {
+        if (hook_ != nullptr) {
+            UnhookWindowsHookEx(hook_);
+        }
+        refusedClass_ = nullptr;
+    }
+    RefusedControl(const RefusedControl&) = delete;
+    RefusedControl& operator=(const RefusedControl&) = delete;
+
+    bool installed() const { return hook_ != nullptr; }
+    static int refusals() { return refusals_; }
+
+private:
+    static LRESULT CALLBACK refuse(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND && refusedClass_ != nullptr) {
+            const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+            wchar_t className[64]{};
+            GetClassNameW(reinterpret_cast<HWND>(wParam), className, 64);
+            if ((create.style & WS_CHILD) != 0 && std::wstring_view{className} == refusedClass_) {
+                ++refusals_;
+                return 1; // the creation fails
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook_ = nullptr;
+    static inline const wchar_t* refusedClass_ = nullptr;
+    static inline int refusals_ = 0;
+};
+
+// The top-level windows of this thread with the given title.
+std::vector<HWND> windowsTitled(const wchar_t* title) {
+    struct Search {
+        const wchar_t* title;
+        std::vector<HWND> found;
+    } search{title, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            wchar_t text[64]{};
+            GetWindowTextW(window, text, 64);
+            if (std::wstring_view{text} == s.title) {
+                s.found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 class Lifecycle : public ToolkitTest {};
 
@@ -372,6 +447,41 @@ TEST_F(Lifecycle, ATimerPeriodCanBeStoppedAndRestarted) {
 
     ui->setTimerPeriod(kHost, "clock", 20);
     EXPECT_TRUE(pumpUntil([&] { return ticks >= stoppedAt + 2; }));
+}
+
+// A window short of a control (its count label, its timer) is not a
+// window: the load fails, nothing of it is left on screen or in the
+// toolkit, none of its events is raised and the dialog disables nothing.
+TEST_F(Lifecycle, AControlThatCannotBeMadeFailsTheWholeLoad) {
+    ASSERT_TRUE(ui->loadWindow(kHost, nullptr, false));
+    const HWND host = ui->windowHandle(kHost);
+    ui->onCreated(kWhole, [&] {
+        events.push_back("created");
+        ui->destroyWindow(kWhole); // ends the modal loop of a load that should not have been
+    });
+    ui->onDestroyed(kWhole, [&] { events.push_back("destroyed"); });
+    for (const wchar_t* refused : {kLabelClass, kTimerClass}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring{refused}));
+        events.clear();
+        const int refusalsBefore = RefusedControl::refusals();
+        {
+            RefusedControl refusal{refused};
+            ASSERT_TRUE(refusal.installed()) << GetLastError();
+            EXPECT_FALSE(ui->loadWindow(kWhole, &kHost, true));
+        }
+        EXPECT_EQ(RefusedControl::refusals(), refusalsBefore + 1) << "the control was asked for and refused";
+        EXPECT_FALSE(ui->isLoaded(kWhole));
+        EXPECT_EQ(ui->windowHandle(kWhole), nullptr);
+        EXPECT_TRUE(windowsTitled(L"whole").empty()) << "no half-made window is left";
+        EXPECT_TRUE(events.empty()) << events.front();
+        EXPECT_TRUE(IsWindowEnabled(host)) << "a dialog that never loaded disables nothing";
+    }
+
+    // The same layout loads once its controls can be made.
+    events.clear();
+    EXPECT_TRUE(ui->loadWindow(kWhole, &kHost, true));
+    EXPECT_EQ(events, (std::vector<std::string>{"created", "destroyed"}));
+    EXPECT_TRUE(IsWindowEnabled(host));
 }
 
 } // namespace

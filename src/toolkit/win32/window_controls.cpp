@@ -165,6 +165,7 @@ bool Window::createControl(std::size_t index) {
     if (c.kind == ControlKind::checkBox) {
         SendMessageW(control.handle, BM_SETCHECK, BST_UNCHECKED, 0);
     }
+    return true;
 }
 
 void Window::layControl(std::size_t index) {
