@@ -18,6 +18,12 @@
 //                                      once the reminder is open, and leaves
 //                                      it alone; FOLDER\survived if alive 60 s
 //                                      later.
+//   power_probe overdue FOLDER HOUR MINUTE
+//                                      as countdown, then waits up to 90 s for
+//                                      the reminder to close by itself (the
+//                                      script moves the clock past its set
+//                                      time) and writes FOLDER\closed; alive
+//                                      40 s after that, FOLDER\survived.
 //   power_probe type FOLDER            starts Tavmoor.exe in FOLDER set for
 //                                      21:05, on a clock a little after 22:05,
 //                                      and types 22 into its hour field with
@@ -114,6 +120,29 @@ int countdown(const fs::path& folder, const std::string& hour, const std::string
     return 1;
 }
 
+int overdue(const fs::path& folder, const std::string& hour, const std::string& minute) {
+    std::ofstream{folder / L"1.txt"} << hour;
+    std::ofstream{folder / L"2.txt"} << minute;
+    RunningTavmoor tavmoor(folder);
+    const HWND main = tavmoor.mainWindow();
+    if (main == nullptr) {
+        return 2;
+    }
+    mark(folder, L"started");
+    const HWND reminder = tavmoor::blackbox::waitForReminder(main, 90s);
+    if (reminder == nullptr) {
+        return 2;
+    }
+    mark(folder, L"opened");
+    if (!tavmoor::blackbox::waitFor([&] { return !IsWindow(reminder); }, 90s)) {
+        return 2;
+    }
+    mark(folder, L"closed");
+    pause(40s);
+    mark(folder, L"survived");
+    return 0;
+}
+
 // Types into the hour field as a person does: a click into it, the old
 // text deleted and the new one typed, key by key.
 bool typeHour(HWND main, const std::vector<WORD>& keys) {
@@ -164,6 +193,12 @@ int typeTheCurrentHour(const fs::path& folder) {
     return 0;
 }
 
+// Hours and minutes are ASCII digits.
+std::string ascii(const wchar_t* text) {
+    const std::wstring wide = text;
+    return {wide.begin(), wide.end()};
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -175,9 +210,10 @@ int wmain(int argc, wchar_t** argv) {
         return countdown(argv[2], "22", "00");
     }
     if (mode == L"countdown" && argc == 5) {
-        const std::wstring hour = argv[3];
-        const std::wstring minute = argv[4];
-        return countdown(argv[2], std::string(hour.begin(), hour.end()), std::string(minute.begin(), minute.end()));
+        return countdown(argv[2], ascii(argv[3]), ascii(argv[4]));
+    }
+    if (mode == L"overdue" && argc == 5) {
+        return overdue(argv[2], ascii(argv[3]), ascii(argv[4]));
     }
     if (mode == L"type" && argc == 3) {
         return typeTheCurrentHour(argv[2]);

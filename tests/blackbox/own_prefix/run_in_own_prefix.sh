@@ -167,20 +167,23 @@ countdown_round countdown 60 "${fake_clock[@]}" "@2026-12-12 21:59:25" wine "$pr
 countdown_round "started at 22:30:10" 10 \
   "${fake_clock[@]}" "@2026-12-12 22:30:10" wine "$probe" countdown "$(windows_path "$work/started at 22:30:10")" 22 30
 
+# A wall clock that can be moved while the program runs, as a wake from
+# sleep moves it: libfaketime re-reads its offset file at every read.
+offsets="$work/faketime-offset"
+offset_to() { printf '%+d\n' $(($(date -d "$1" +%s) - $(date +%s))) >"$offsets"; }
+moved_clock=(env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+  FAKETIME_TIMESTAMP_FILE="$offsets" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
+
 # Woken from sleep inside the set minute: the clock of the running program
-# jumps from 21:00 to 22:30:05 (libfaketime re-reads its offset file at
-# every read of the clock). The reminder opens late; its countdown decides.
+# jumps from 21:00 to 22:30:05. The reminder opens late; its countdown decides.
 wake_round() {
-  local name="woken at 22:30:05" offsets="$work/faketime-offset"
+  local name="woken at 22:30:05"
   local folder="$work/$name"
-  offset_to() { printf '%+d\n' $(($(date -d "$1" +%s) - $(date +%s))) >"$offsets"; }
   offset_to "2026-12-12 21:00:00"
   mkdir -p "$folder"
   (tavmoor_wait_for "$folder/started" 600 && sleep 3 && offset_to "2026-12-12 22:30:05" && touch "$folder/jumped") &
   local jumper=$!
-  countdown_round "$name" 40 env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
-    FAKETIME_TIMESTAMP_FILE="$offsets" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    wine "$probe" countdown "$(windows_path "$folder")" 22 30
+  countdown_round "$name" 40 "${moved_clock[@]}" wine "$probe" countdown "$(windows_path "$folder")" 22 30
   wait "$jumper"
   if [ ! -e "$folder/jumped" ]; then
     fail "$name: the clock never jumped"
@@ -189,6 +192,57 @@ wake_round() {
   fi
 }
 wake_round
+
+# Asleep while the reminder counts: 22:30 set, the reminder open at 22:29:30,
+# four seconds later the clock jumps to $1 (the computer woke then), and $2
+# tells what must follow: "closes" (the reminder closes by itself and
+# nothing is asked) or "counts" (its countdown goes on and ends the session).
+sleep_round() {
+  local wake=$1 expected=$2 name="asleep until $1"
+  local folder="$work/$name"
+  offset_to "2026-12-12 22:29:20"
+  mkdir -p "$folder"
+  (tavmoor_wait_for "$folder/opened" 600 && sleep 4 && offset_to "$wake" && touch "$folder/jumped") &
+  local jumper=$!
+  if [ "$expected" = closes ]; then
+    overdue_round "$name" "$folder"
+  else
+    countdown_round "$name" 40 "${moved_clock[@]}" wine "$probe" countdown "$(windows_path "$folder")" 22 30
+  fi
+  wait "$jumper"
+  [ -e "$folder/jumped" ] || fail "$name: the clock never jumped"
+}
+
+# The reminder of an occurrence long past closes without asking.
+overdue_round() {
+  local name=$1 folder=$2 probe_pid closed_ms jumped_ms
+  echo "== $name"
+  start_bystander "$folder" || return
+  timeout 150 "${moved_clock[@]}" wine "$probe" overdue "$(windows_path "$folder")" 22 30 </dev/null >/dev/null 2>&1 &
+  probe_pid=$!
+  wait "$probe_pid"
+  if [ ! -e "$folder/opened" ]; then
+    fail "$name: no reminder"
+  elif [ ! -e "$folder/closed" ]; then
+    fail "$name: the reminder stayed open after the wake"
+  else
+    closed_ms=$(stat -c %.3Y "$folder/closed" | tr -d .)
+    jumped_ms=$(stat -c %.3Y "$folder/jumped" | tr -d .)
+    if [ $((closed_ms - jumped_ms)) -gt 3000 ]; then
+      fail "$name: the reminder closed $((closed_ms - jumped_ms)) ms after the wake, not within two seconds"
+    else
+      echo "$name: the reminder closed $((closed_ms - jumped_ms)) ms after the wake"
+    fi
+  fi
+  if [ ! -e "$folder/survived" ] || ! kill -0 "$bystander_pid" 2>/dev/null; then
+    fail "$name: the session ended after the wake"
+  else
+    echo "$name: nothing was asked in the 40 s after the reminder closed"
+  fi
+  stop_bystander
+}
+sleep_round "2026-12-13 08:00:00" closes
+sleep_round "2026-12-12 22:31:10" counts
 
 # The hour field typed to the hour now running while the user edits: the
 # reminder opens instead of a power-off, and closed with Esc it leaves the
