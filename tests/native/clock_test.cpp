@@ -132,12 +132,12 @@ TEST(OccurrenceIsOver, FromTwoMinutesAfterTheSetMinuteBegan) {
     const ReminderOccurrence midnight{2026, 12, 13, 0, 0};
     const ReminderOccurrence newYear{2027, 1, 1, 0, 0};
     const std::vector<Case> cases{
-        {at(22, 29, 30), evening, false},   {at(22, 30, 0), evening, false},
-        {at(22, 31, 59), evening, false},   {at(22, 32, 0), evening, true},
-        {at(8, 0, 0, 13), evening, true},   {at(20, 29, 59), evening, false}, // the clock set back
-        {at(22, 31, 0, 11), evening, false}, // a day back
-        {at(23, 59, 30), midnight, false},  {at(0, 1, 59, 13), midnight, false},
-        {at(0, 2, 0, 13), midnight, true},  {{2026, 12, 31, 23, 59, 59}, newYear, false},
+        {at(22, 29, 30), evening, false},       {at(22, 30, 0), evening, false},
+        {at(22, 31, 59), evening, false},       {at(22, 32, 0), evening, true},
+        {at(8, 0, 0, 13), evening, true},       {at(20, 29, 59), evening, false}, // the clock set back
+        {at(22, 31, 0, 11), evening, false},                                      // a day back
+        {at(23, 59, 30), midnight, false},      {at(0, 1, 59, 13), midnight, false},
+        {at(0, 2, 0, 13), midnight, true},      {{2026, 12, 31, 23, 59, 59}, newYear, false},
         {{2027, 1, 1, 0, 2, 0}, newYear, true}, {{2026, 12, 31, 0, 2, 0}, newYear, false},
     };
     for (const auto& c : cases) {
@@ -399,7 +399,8 @@ TEST_F(Clock, AReminderThatCouldNotBeShownWarnedNobody) {
         };
     };
     const std::vector<std::pair<const char*, Refuse>> cases{
-        {"the window", [this](fakes::FakeToolkit& toolkit, bool on) {
+        {"the window",
+         [this](fakes::FakeToolkit& toolkit, bool on) {
              on ? void(toolkit.failingLoads.insert(&reminder)) : void(toolkit.failingLoads.erase(&reminder));
          }},
         {"its count label", refuseControl(layouts::ReminderWindow::countLabel)},

@@ -33,14 +33,25 @@ const WindowLayout kDialog{.title = "dialog", .width = 150, .height = 100, .visi
 
 // A window whose controls must all be made before it counts as loaded.
 constexpr std::array kWholeControls{
-    ControlLayout{.kind = ControlKind::label, .name = "count", .left = 8, .top = 8, .width = 40, .height = 20,
-                  .text = "28"},
+    ControlLayout{
+        .kind = ControlKind::label, .name = "count", .left = 8, .top = 8, .width = 40, .height = 20, .text = "28"},
     ControlLayout{.kind = ControlKind::timer, .name = "clock", .visible = false, .period = 30},
-    ControlLayout{.kind = ControlKind::button, .name = "ok", .left = 8, .top = 40, .width = 60, .height = 20,
-                  .text = "OK", .tabStop = true},
+    ControlLayout{.kind = ControlKind::button,
+                  .name = "ok",
+                  .left = 8,
+                  .top = 40,
+                  .width = 60,
+                  .height = 20,
+                  .text = "OK",
+                  .tabStop = true},
 };
-const WindowLayout kWhole{.title = "whole", .width = 150, .height = 100, .visible = true, .alwaysOnTop = true,
-                          .escCloses = true, .controls = kWholeControls};
+const WindowLayout kWhole{.title = "whole",
+                          .width = 150,
+                          .height = 100,
+                          .visible = true,
+                          .alwaysOnTop = true,
+                          .escCloses = true,
+                          .controls = kWholeControls};
 
 // While it lives, Windows refuses to make any child window of the given
 // class on this thread, as it does when USER handles or desktop heap run out.
