@@ -102,38 +102,44 @@ int click(const std::wstring& button, const fs::path& folder) {
     return 1;
 }
 
-int countdown(const fs::path& folder, const std::string& hour, const std::string& minute) {
+void setTime(const fs::path& folder, const std::string& hour, const std::string& minute) {
     std::ofstream{folder / L"1.txt"} << hour;
     std::ofstream{folder / L"2.txt"} << minute;
-    RunningTavmoor tavmoor(folder);
+}
+
+// Marks FOLDER\started once the main window is there and FOLDER\opened once
+// the reminder is open; the reminder, or null.
+HWND awaitReminder(RunningTavmoor& tavmoor, const fs::path& folder) {
     const HWND main = tavmoor.mainWindow();
     if (main == nullptr) {
-        return 2;
+        return nullptr;
     }
     mark(folder, L"started");
-    if (tavmoor::blackbox::waitForReminder(main, 90s) == nullptr) {
+    const HWND reminder = tavmoor::blackbox::waitForReminder(main, 90s);
+    if (reminder != nullptr) {
+        mark(folder, L"opened");
+    }
+    return reminder;
+}
+
+int countdown(const fs::path& folder, const std::string& hour, const std::string& minute) {
+    setTime(folder, hour, minute);
+    RunningTavmoor tavmoor(folder);
+    if (awaitReminder(tavmoor, folder) == nullptr) {
         return 2;
     }
-    mark(folder, L"opened");
     pause(60s);
     mark(folder, L"survived");
     return 1;
 }
 
 int overdue(const fs::path& folder, const std::string& hour, const std::string& minute) {
-    std::ofstream{folder / L"1.txt"} << hour;
-    std::ofstream{folder / L"2.txt"} << minute;
+    setTime(folder, hour, minute);
     RunningTavmoor tavmoor(folder);
-    const HWND main = tavmoor.mainWindow();
-    if (main == nullptr) {
-        return 2;
-    }
-    mark(folder, L"started");
-    const HWND reminder = tavmoor::blackbox::waitForReminder(main, 90s);
+    const HWND reminder = awaitReminder(tavmoor, folder);
     if (reminder == nullptr) {
         return 2;
     }
-    mark(folder, L"opened");
     if (!tavmoor::blackbox::waitFor([&] { return !IsWindow(reminder); }, 90s)) {
         return 2;
     }
@@ -165,8 +171,7 @@ bool typeHour(HWND main, const std::vector<WORD>& keys) {
 }
 
 int typeTheCurrentHour(const fs::path& folder) {
-    std::ofstream{folder / L"1.txt"} << "21";
-    std::ofstream{folder / L"2.txt"} << "5";
+    setTime(folder, "21", "5");
     RunningTavmoor tavmoor(folder);
     const HWND main = tavmoor.mainWindow();
     if (main == nullptr || !typeHour(main, {'2', '2'})) {
