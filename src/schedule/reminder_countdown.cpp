@@ -15,6 +15,11 @@ using layouts::ReminderWindow;
 namespace {
 
 constexpr int kTickPeriod = 1000;
+// A key typed for another window as the reminder opens must not press
+// 立即关机, which has the focus: a forced power-off loses the unsaved work
+// of every program. A second is enough for a key in flight; a click is
+// always meant and acts at once.
+constexpr int kPowerOffKeyGuardMs = 1000;
 
 } // namespace
 
@@ -40,6 +45,7 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
     const auto& reminder = layouts::reminderWindow();
     countdownRemaining = countdownStart(ui.text(reminder, ReminderWindow::countLabel));
     ui.setTimerPeriod(reminder, ReminderWindow::clock, kTickPeriod);
+    ui.setKeyGuard(reminder, ReminderWindow::powerOffNowButton, kPowerOffKeyGuardMs);
 }
 
 // The first tick shows the starting count once more; the one that finds

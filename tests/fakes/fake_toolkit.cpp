@@ -313,6 +313,14 @@ void FakeToolkit::setFocus(const WindowLayout& window, std::string_view control)
     }
 }
 
+void FakeToolkit::setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) {
+    requireControl(window, control, {}, "setKeyGuard");
+    record({"setKeyGuard", control, std::to_string(milliseconds)});
+    if (auto* state = find(window)) {
+        state->keyGuards.insert_or_assign(std::string{control}, milliseconds);
+    }
+}
+
 bool FakeToolkit::menuChecked(const WindowLayout& window, std::string_view caption) {
     requireMenuItem(window, caption, "menuChecked");
     const auto* state = find(window);

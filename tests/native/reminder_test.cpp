@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,13 @@ TEST_F(Reminder, ACaptionChangedInTheLayoutStartsTheCountFromItsTruncatedValue) 
         }
         EXPECT_EQ(count, ticks);
     }
+}
+
+TEST_F(Reminder, KeysCannotPressPowerOffNowForItsFirstSecondAndCancelIsLeftAlone) {
+    std::map<std::string, int, std::less<>> guards;
+    openReminder([&] { guards = ui.state(reminder).keyGuards; });
+    EXPECT_EQ(guards,
+              (std::map<std::string, int, std::less<>>{{std::string{ReminderWindow::powerOffNowButton}, 1000}}));
 }
 
 TEST_F(Reminder, ClosedWithoutAButtonTheCountdownStopsAndNothingIsAsked) {

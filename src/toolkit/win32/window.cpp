@@ -250,6 +250,11 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // window, its frame and every control paint again at once.
         RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         break;
+    case WM_SHOWWINDOW:
+        if (wParam != FALSE) {
+            shownAt_ = GetTickCount();
+        }
+        break;
     case WM_ACTIVATE:
         onActivate(wParam);
         break;

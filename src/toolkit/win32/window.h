@@ -41,6 +41,9 @@ struct Control {
     // even where they do not survive a round trip through Unicode.
     std::string writtenGbk;
     std::wstring writtenWide;
+    // Keys that would press the control are ignored this long after the
+    // window was shown (key_guard.h); 0: no guard.
+    int keyGuardMs = 0;
 };
 
 class Window : public std::enable_shared_from_this<Window> {
@@ -126,7 +129,9 @@ private:
     bool focusOnOtherControl(HWND left) const;
 
     bool onEnter(const MSG& message);
+    bool keyGuarded(const MSG& message);
     void moveFocus(int step);
+    void moveFocusByKeyboard(int step);
     std::optional<std::size_t> focusedControl() const;
     void focusControl(std::size_t index);
     void raise(const Action& handler);
@@ -152,6 +157,10 @@ private:
     std::vector<std::size_t> waitingForRelease_;
     bool enterMovesFocus_ = false;
     HWND lastFocus_ = nullptr;
+    // The tick count when the window was last shown, and the keys whose
+    // press a key guard swallowed, so their repeats and release go too.
+    DWORD shownAt_ = 0;
+    std::vector<WPARAM> guardedKeysHeld_;
     WNDPROC hookedProcedure_ = nullptr;
     MessageObserver hookObserver_;
     std::unique_ptr<WindowTray> tray_; // made when an icon is first set
