@@ -135,16 +135,7 @@ TEST_F(KeyGuard, OnlyTheGuardedControlIsGuardedAndTabStillMoves) {
 TEST_F(KeyGuard, AMouseClickWithinTheGuardActsAtOnce) {
     load();
     SetFocus(guarded);
-    testing_input::moveCursorToCentreOf(guarded);
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            POINT at{};
-            GetCursorPos(&at);
-            return WindowFromPoint(at) == guarded;
-        },
-        500ms))
-        << "the pointer did not reach the button";
-    ASSERT_TRUE(testing_input::leftClick());
+    ASSERT_TRUE(testing_input::leftClickOnCentreOf(guarded));
     ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }, 2s)) << "no click seen";
     EXPECT_LT(GetTickCount() - before, static_cast<DWORD>(kGuardMs)) << "the test itself was too slow";
     EXPECT_EQ(events, (std::vector<std::string>{"guarded clicked"}));

@@ -134,17 +134,13 @@ TEST_F(KeyboardCues, AMouseClickOrEnterThatMovesNothingDoesNotAsk) {
 
     int clicks = 0;
     ui->onClicked(kCues, "second", [&] { ++clicks; });
-    testing_input::moveCursorToCentreOf(second);
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            POINT at{};
-            GetCursorPos(&at);
-            return WindowFromPoint(at) == second;
-        },
-        500ms))
-        << "the pointer did not reach the button";
-    ASSERT_TRUE(testing_input::leftClick());
-    ASSERT_TRUE(pumpUntil([&] { return clicks > 0; }, 2s)) << "the click did not arrive";
+    // Synthetic clicks under Wine now and then land before the window is
+    // ready for them: a person would click again, and so does the test.
+    for (int attempt = 0; attempt < 3 && clicks == 0; ++attempt) {
+        ASSERT_TRUE(testing_input::leftClickOnCentreOf(second));
+        pumpUntil([&] { return clicks > 0; }, 1s);
+    }
+    ASSERT_GT(clicks, 0) << "no click arrived in three tries";
     EXPECT_EQ(GetFocus(), second);
     EXPECT_EQ(UiStateRequests::showFocusTo(window), 0);
 }

@@ -60,6 +60,7 @@ bool Window::create(HWND owner) {
 }
 
 void Window::finishLoading() {
+    addSpokenNames();
     creating_ = false;
     auto& handlers = host_.handlers(layout_);
     for (const Action* event : {&handlers.created, &handlers.moved, &handlers.sizeChanged}) {

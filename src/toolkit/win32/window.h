@@ -11,6 +11,7 @@
 //   window_keyboard.cpp  keys before dispatch, Enter and Tab, activation
 //   window_focus.cpp     the deferred lost-focus event
 //   window_tray.cpp      the tray icon, the tray menu and their messages
+//   window_spoken_names.cpp  labels for screen readers
 #pragma once
 
 #include "toolkit/dpi_scale.h"
@@ -106,6 +107,8 @@ private:
     void placeInGroupBoxes();
     void stackControls();
     void showControls();
+    // Standard labels for screen readers (window_spoken_names.cpp).
+    void addSpokenNames();
     void applyIcons();
     void ensureExactSize();
     HFONT fontFor(Font font);
