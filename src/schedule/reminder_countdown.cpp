@@ -40,12 +40,20 @@ toolkit::Text countdownText(int remaining) {
     return remaining < 10 ? "0" + digits : digits;
 }
 
+bool countAnnounced(int remaining) {
+    return remaining == 20 || remaining == 10 || (remaining >= 1 && remaining <= 5);
+}
+
 // The count starts from what the label says, so the layout decides it.
+// A screen-reader user hears the warning and the count as the window opens,
+// as a sighted user sees them, not only the focused button.
 void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
     const auto& reminder = layouts::reminderWindow();
     countdownRemaining = countdownStart(ui.text(reminder, ReminderWindow::countLabel));
     ui.setTimerPeriod(reminder, ReminderWindow::clock, kTickPeriod);
     ui.setKeyGuard(reminder, ReminderWindow::powerOffNowButton, kPowerOffKeyGuardMs);
+    ui.announce(reminder, ReminderWindow::messageLabel);
+    ui.announce(reminder, ReminderWindow::countLabel);
 }
 
 // The first tick shows the starting count once more; the one that finds
@@ -54,6 +62,9 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
 void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining) {
     const auto& reminder = layouts::reminderWindow();
     ui.setText(reminder, ReminderWindow::countLabel, countdownText(countdownRemaining));
+    if (countAnnounced(countdownRemaining)) {
+        ui.announce(reminder, ReminderWindow::countLabel);
+    }
     if (countdownRemaining > 0) {
         --countdownRemaining;
         return;

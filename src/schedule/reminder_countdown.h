@@ -19,6 +19,10 @@ int countdownStart(const toolkit::Text& caption);
 // The count as the label shows it: two digits below 10 ("09", "00").
 toolkit::Text countdownText(int remaining);
 
+// Whether a tick that shows `remaining` has it read out to screen-reader
+// users: 20, 10 and each of the last five; every second would drown all else.
+bool countAnnounced(int remaining);
+
 void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining);
 void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining);
 void powerOffNow(system::Services& services);

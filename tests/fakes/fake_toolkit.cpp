@@ -321,6 +321,11 @@ void FakeToolkit::setKeyGuard(const WindowLayout& window, std::string_view contr
     }
 }
 
+void FakeToolkit::announce(const WindowLayout& window, std::string_view control) {
+    requireControl(window, control, {}, "announce");
+    record({"announce", control});
+}
+
 bool FakeToolkit::menuChecked(const WindowLayout& window, std::string_view caption) {
     requireMenuItem(window, caption, "menuChecked");
     const auto* state = find(window);

@@ -240,6 +240,12 @@ void Win32Toolkit::setKeyGuard(const WindowLayout& window, std::string_view cont
     }
 }
 
+void Win32Toolkit::announce(const WindowLayout& window, std::string_view control) {
+    if (Window* loaded = find(window)) {
+        loaded->announce(control);
+    }
+}
+
 bool Win32Toolkit::menuChecked(const WindowLayout& window, std::string_view caption) {
     const Window* loaded = find(window);
     const auto item = findMenuItem(window.menu, caption);

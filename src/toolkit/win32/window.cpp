@@ -216,6 +216,9 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kDeferredDestroyMessage:
         onDeferredDestroy();
         return 0;
+    case kAnnounceMessage:
+        onAnnounce(static_cast<std::size_t>(wParam));
+        return 0;
     case kDeferredLostFocusMessage:
         onDeferredLostFocus(static_cast<std::size_t>(wParam));
         return 0;

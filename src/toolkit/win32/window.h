@@ -83,6 +83,8 @@ public:
     void setMenuChecked(std::size_t item, bool checked);
     void hookProcedure(MessageObserver observer);
     void setText(Control& control, const std::string& gbk);
+    // Screen readers hear the control's text (window_spoken_names.cpp).
+    void announce(std::string_view control);
     std::string text(const Control& control) const;
 
     // The tray icon and the tray menu (window_tray.cpp).
@@ -109,6 +111,7 @@ private:
     void showControls();
     // Standard labels for screen readers (window_spoken_names.cpp).
     void addSpokenNames();
+    void onAnnounce(std::size_t index);
     void applyIcons();
     void ensureExactSize();
     HFONT fontFor(Font font);
