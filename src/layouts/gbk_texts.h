@@ -33,6 +33,9 @@ inline constexpr std::string_view 取消关机 = "\xc8\xa1\xcf\xfb\xb9\xd8\xbb\x
 inline constexpr std::string_view 立即关机 = "\xc1\xa2\xbc\xb4\xb9\xd8\xbb\xfa"; // 立即关机
 inline constexpr std::string_view 请做好存档工作 = "\xc7\xeb\xd7\xf6\xba\xc3\xb4\xe6\xb5\xb5\xb9\xa4\xd7\xf7\xa1\xad\xa1\xad"; // 请做好存档工作……
 inline constexpr std::string_view 全角冒号 = "\xa3\xba"; // ：
+// The names a screen reader gives the hour and minute fields.
+inline constexpr std::string_view 小时 = "\xd0\xa1\xca\xb1"; // 小时
+inline constexpr std::string_view 分钟 = "\xb7\xd6\xd6\xd3"; // 分钟
 inline constexpr std::string_view 显示隐藏窗口 = "\xcf\xd4\xca\xbe/\xd2\xfe\xb2\xd8\xb4\xb0\xbf\xda"; // 显示/隐藏窗口
 inline constexpr std::string_view 退出 = "\xcd\xcb\xb3\xf6"; // 退出
 

@@ -15,6 +15,11 @@ using layouts::ReminderWindow;
 namespace {
 
 constexpr int kTickPeriod = 1000;
+// A key typed for another window as the reminder opens must not press
+// 立即关机, which has the focus: a forced power-off loses the unsaved work
+// of every program. A second is enough for a key in flight; a click is
+// always meant and acts at once.
+constexpr int kPowerOffKeyGuardMs = 1000;
 
 } // namespace
 
@@ -35,11 +40,20 @@ toolkit::Text countdownText(int remaining) {
     return remaining < 10 ? "0" + digits : digits;
 }
 
+bool countAnnounced(int remaining) {
+    return remaining == 20 || remaining == 10 || (remaining >= 1 && remaining <= 5);
+}
+
 // The count starts from what the label says, so the layout decides it.
+// A screen-reader user hears the warning and the count as the window opens,
+// as a sighted user sees them, not only the focused button.
 void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
     const auto& reminder = layouts::reminderWindow();
     countdownRemaining = countdownStart(ui.text(reminder, ReminderWindow::countLabel));
     ui.setTimerPeriod(reminder, ReminderWindow::clock, kTickPeriod);
+    ui.setKeyGuard(reminder, ReminderWindow::powerOffNowButton, kPowerOffKeyGuardMs);
+    ui.announce(reminder, ReminderWindow::messageLabel);
+    ui.announce(reminder, ReminderWindow::countLabel);
 }
 
 namespace {
@@ -67,6 +81,9 @@ void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdo
     }
     const auto& reminder = layouts::reminderWindow();
     ui.setText(reminder, ReminderWindow::countLabel, countdownText(countdownRemaining));
+    if (countAnnounced(countdownRemaining)) {
+        ui.announce(reminder, ReminderWindow::countLabel);
+    }
     if (countdownRemaining > 0) {
         --countdownRemaining;
         return;

@@ -22,6 +22,10 @@ int countdownStart(const toolkit::Text& caption);
 // The count as the label shows it: two digits below 10 ("09", "00").
 toolkit::Text countdownText(int remaining);
 
+// Whether a tick that shows `remaining` has it read out to screen-reader
+// users: 20, 10 and each of the last five; every second would drown all else.
+bool countAnnounced(int remaining);
+
 void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining);
 // One tick of the count. `reminderShown` names the occurrence the reminder
 // warns of: once that occurrence is over (the computer slept through it, or

@@ -33,6 +33,9 @@ inline constexpr unsigned kDeferredDestroyMessage = kAppMessages + 101;
 // Raises an edit box's lost-focus event once the focus change has finished;
 // wParam is the control's index.
 inline constexpr unsigned kDeferredLostFocusMessage = kAppMessages + 102;
+// Tells screen readers of a control's new text once the window is on
+// screen; wParam is the control's index.
+inline constexpr unsigned kAnnounceMessage = kAppMessages + 103;
 
 // The notification-area icon's id.
 inline constexpr unsigned kTrayIconId = 100;

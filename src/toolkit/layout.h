@@ -39,6 +39,9 @@ struct ControlLayout {
     bool centred = false;
     Font font = Font::defaultGui;
     int period = 0;          // timers only, in ms; above 0 starts the timer at creation
+    // GBK; what a screen reader calls a control that shows no name of its
+    // own (an edit box). Nothing on screen shows it.
+    std::string_view spokenName;
 };
 
 struct MenuItemLayout {

@@ -119,6 +119,14 @@ public:
     virtual void setSelectedLength(const WindowLayout& window, std::string_view editBox, int length) = 0;
     virtual void setTimerPeriod(const WindowLayout& window, std::string_view timer, int milliseconds) = 0;
     virtual void setFocus(const WindowLayout& window, std::string_view control) = 0;
+    // Keys that would press the control while it has the focus (Space,
+    // Enter) are ignored when pressed less than `milliseconds` after its
+    // window was last shown; a mouse click is not affected. 0 lifts the guard.
+    virtual void setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) = 0;
+    // Tells screen readers that the control's text is news to be read out
+    // (a name change of a polite live region), once the window is on screen:
+    // after the handler that asks has returned.
+    virtual void announce(const WindowLayout& window, std::string_view control) = 0;
 
     // Menu items: the checked property, shown as a check mark when a menu is next built.
     virtual bool menuChecked(const WindowLayout& window, std::string_view caption) = 0;

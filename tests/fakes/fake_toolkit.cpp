@@ -313,6 +313,19 @@ void FakeToolkit::setFocus(const WindowLayout& window, std::string_view control)
     }
 }
 
+void FakeToolkit::setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) {
+    requireControl(window, control, {}, "setKeyGuard");
+    record({"setKeyGuard", control, std::to_string(milliseconds)});
+    if (auto* state = find(window)) {
+        state->keyGuards.insert_or_assign(std::string{control}, milliseconds);
+    }
+}
+
+void FakeToolkit::announce(const WindowLayout& window, std::string_view control) {
+    requireControl(window, control, {}, "announce");
+    record({"announce", control});
+}
+
 bool FakeToolkit::menuChecked(const WindowLayout& window, std::string_view caption) {
     requireMenuItem(window, caption, "menuChecked");
     const auto* state = find(window);

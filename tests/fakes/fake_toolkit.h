@@ -62,6 +62,7 @@ public:
         std::map<std::string, bool, std::less<>> menuChecks;
         std::map<std::string, int, std::less<>> timerPeriods;
         std::map<std::string, int, std::less<>> selectedLengths;
+        std::map<std::string, int, std::less<>> keyGuards;
         std::string focus;
         toolkit::MessageObserver hook;
         // The tray icon's .ico bytes (empty: no icon) and tooltip.
@@ -143,6 +144,8 @@ public:
     void setSelectedLength(const WindowLayout& window, std::string_view editBox, int length) override;
     void setTimerPeriod(const WindowLayout& window, std::string_view timer, int milliseconds) override;
     void setFocus(const WindowLayout& window, std::string_view control) override;
+    void setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) override;
+    void announce(const WindowLayout& window, std::string_view control) override;
 
     bool menuChecked(const WindowLayout& window, std::string_view caption) override;
     void setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) override;

@@ -47,6 +47,18 @@ TEST(Layouts, EveryControlNameIsUniqueWithinItsWindowAndGroupBoxParentsExist) {
     }
 }
 
+// Only the two fields, which show no name of their own, carry one for screen readers.
+TEST(Layouts, TheHourAndMinuteFieldsAloneCarryASpokenName) {
+    for (const auto* window : {&layouts::mainWindow(), &layouts::reminderWindow()}) {
+        for (const auto& c : window->controls) {
+            const std::string_view expected = c.name == gbk::编辑框1 && window == &layouts::mainWindow() ? gbk::小时
+                                              : c.name == gbk::编辑框2 && window == &layouts::mainWindow() ? gbk::分钟
+                                                                                                          : "";
+            EXPECT_EQ(c.spokenName, expected) << c.name;
+        }
+    }
+}
+
 TEST(Layouts, TheCountdownStartsFromTheLabelText) {
     for (const auto& c : layouts::reminderWindow().controls) {
         if (c.name == gbk::提醒关机) {

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,16 @@ TEST(Countdown, StartsFromTheCaptionTruncatedTowardZero) {
     };
     for (const auto& [caption, start] : cases) {
         EXPECT_EQ(countdownStart(caption), start) << caption;
+    }
+}
+
+TEST(Countdown, TwentyTenAndTheLastFiveSecondsAreReadOut) {
+    const std::vector<std::pair<int, bool>> cases{
+        {28, false}, {21, false}, {20, true}, {19, false}, {11, false}, {10, true}, {9, false},  {6, false},
+        {5, true},   {4, true},   {3, true},  {2, true},   {1, true},   {0, false}, {-1, false},
+    };
+    for (const auto& [count, read] : cases) {
+        EXPECT_EQ(countAnnounced(count), read) << count;
     }
 }
 
@@ -154,6 +165,35 @@ TEST_F(Reminder, ACaptionChangedInTheLayoutStartsTheCountFromItsTruncatedValue) 
         }
         EXPECT_EQ(count, ticks);
     }
+}
+
+TEST_F(Reminder, KeysCannotPressPowerOffNowForItsFirstSecondAndCancelIsLeftAlone) {
+    std::map<std::string, int, std::less<>> guards;
+    openReminder([&] { guards = ui.state(reminder).keyGuards; });
+    EXPECT_EQ(guards,
+              (std::map<std::string, int, std::less<>>{{std::string{ReminderWindow::powerOffNowButton}, 1000}}));
+}
+
+// What a screen-reader user hears: the warning and the count as the window
+// opens, then the count as the label shows 20, 10, 05, 04, 03, 02 and 01.
+TEST_F(Reminder, TheWarningAndSomeCountsAreReadOut) {
+    std::vector<std::string> heard;
+    openReminder([&] {
+        while (open()) {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+        }
+    });
+    std::string shown = "28";
+    for (const auto& line : ui.calls) {
+        if (line.rfind(call({"setText", ReminderWindow::countLabel, ""}), 0) == 0) {
+            shown = line.substr(call({"setText", ReminderWindow::countLabel, ""}).size());
+        } else if (line == call({"announce", ReminderWindow::countLabel})) {
+            heard.push_back(shown);
+        } else if (line == call({"announce", ReminderWindow::messageLabel})) {
+            heard.push_back("warning");
+        }
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"warning", "28", "20", "10", "05", "04", "03", "02", "01"}));
 }
 
 TEST_F(Reminder, ClosedWithoutAButtonTheCountdownStopsAndNothingIsAsked) {

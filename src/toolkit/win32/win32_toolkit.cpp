@@ -62,7 +62,7 @@ int Win32Toolkit::run() {
 }
 
 void Win32Toolkit::dispatch(MSG& message) {
-    if (message.message == WM_KEYDOWN && message.hwnd != nullptr) {
+    if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.hwnd != nullptr) {
         if (Window* window = windowFromHandle(GetAncestor(message.hwnd, GA_ROOT))) {
             const auto keepAlive = window->shared_from_this();
             if (window->preTranslate(message)) {
@@ -231,6 +231,18 @@ void Win32Toolkit::setTimerPeriod(const WindowLayout& window, std::string_view t
 void Win32Toolkit::setFocus(const WindowLayout& window, std::string_view control) {
     if (const Control* found = findControl(window, control)) {
         SetFocus(found->handle);
+    }
+}
+
+void Win32Toolkit::setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) {
+    if (Control* found = findControl(window, control)) {
+        found->keyGuardMs = milliseconds;
+    }
+}
+
+void Win32Toolkit::announce(const WindowLayout& window, std::string_view control) {
+    if (Window* loaded = find(window)) {
+        loaded->announce(control);
     }
 }
 

@@ -69,6 +69,8 @@ public:
     void setSelectedLength(const WindowLayout& window, std::string_view editBox, int length) override;
     void setTimerPeriod(const WindowLayout& window, std::string_view timer, int milliseconds) override;
     void setFocus(const WindowLayout& window, std::string_view control) override;
+    void setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) override;
+    void announce(const WindowLayout& window, std::string_view control) override;
 
     bool menuChecked(const WindowLayout& window, std::string_view caption) override;
     void setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) override;

@@ -65,6 +65,7 @@ bool Window::create(HWND owner) {
 }
 
 void Window::finishLoading() {
+    addSpokenNames();
     creating_ = false;
     auto& handlers = host_.handlers(layout_);
     for (const Action* event : {&handlers.created, &handlers.moved, &handlers.sizeChanged}) {
@@ -221,6 +222,9 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kDeferredDestroyMessage:
         onDeferredDestroy();
         return 0;
+    case kAnnounceMessage:
+        onAnnounce(static_cast<std::size_t>(wParam));
+        return 0;
     case kDeferredLostFocusMessage:
         onDeferredLostFocus(static_cast<std::size_t>(wParam));
         return 0;
@@ -255,6 +259,11 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // A contrast theme switched on or off, or its colours changed: the
         // window, its frame and every control paint again at once.
         RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        break;
+    case WM_SHOWWINDOW:
+        if (wParam != FALSE) {
+            shownAt_ = GetTickCount();
+        }
         break;
     case WM_ACTIVATE:
         onActivate(wParam);

@@ -11,6 +11,7 @@
 //   window_keyboard.cpp  keys before dispatch, Enter and Tab, activation
 //   window_focus.cpp     the deferred lost-focus event
 //   window_tray.cpp      the tray icon, the tray menu and their messages
+//   window_spoken_names.cpp  labels for screen readers
 #pragma once
 
 #include "toolkit/dpi_scale.h"
@@ -41,6 +42,9 @@ struct Control {
     // even where they do not survive a round trip through Unicode.
     std::string writtenGbk;
     std::wstring writtenWide;
+    // Keys that would press the control are ignored this long after the
+    // window was shown (key_guard.h); 0: no guard.
+    int keyGuardMs = 0;
 };
 
 class Window : public std::enable_shared_from_this<Window> {
@@ -79,6 +83,8 @@ public:
     void setMenuChecked(std::size_t item, bool checked);
     void hookProcedure(MessageObserver observer);
     void setText(Control& control, const std::string& gbk);
+    // Screen readers hear the control's text (window_spoken_names.cpp).
+    void announce(std::string_view control);
     std::string text(const Control& control) const;
 
     // The tray icon and the tray menu (window_tray.cpp).
@@ -103,6 +109,9 @@ private:
     void placeInGroupBoxes();
     void stackControls();
     void showControls();
+    // Standard labels for screen readers (window_spoken_names.cpp).
+    void addSpokenNames();
+    void onAnnounce(std::size_t index);
     void applyIcons();
     void ensureExactSize();
     HFONT fontFor(Font font);
@@ -126,7 +135,9 @@ private:
     bool focusOnOtherControl(HWND left) const;
 
     bool onEnter(const MSG& message);
+    bool keyGuarded(const MSG& message);
     void moveFocus(int step);
+    void moveFocusByKeyboard(int step);
     std::optional<std::size_t> focusedControl() const;
     void focusControl(std::size_t index);
     void raise(const Action& handler);
@@ -152,6 +163,10 @@ private:
     std::vector<std::size_t> waitingForRelease_;
     bool enterMovesFocus_ = false;
     HWND lastFocus_ = nullptr;
+    // The tick count when the window was last shown, and the keys whose
+    // press a key guard swallowed, so their repeats and release go too.
+    DWORD shownAt_ = 0;
+    std::vector<WPARAM> guardedKeysHeld_;
     WNDPROC hookedProcedure_ = nullptr;
     MessageObserver hookObserver_;
     std::unique_ptr<WindowTray> tray_; // made when an icon is first set

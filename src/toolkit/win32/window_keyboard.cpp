@@ -1,18 +1,39 @@
 // The windows' keyboard settings: Esc closes, Tab and Shift+Tab move the
 // focus in tab order, Enter moves it on when the window asks for that, and
 // the focus comes back to the same control when the window is activated again.
+// A control with a key guard takes no key press for a while after the window
+// was shown.
 #include "toolkit/geometry.h"
+#include "toolkit/key_guard.h"
 #include "toolkit/win32/window.h"
+
+#include <algorithm>
 
 namespace tavmoor::toolkit::win32 {
 namespace {
 
 bool keyDown(int key) { return GetKeyState(key) < 0; }
 
+// Bit 30 of a key message's lParam: the key was already down before it.
+bool isRepeat(LPARAM lParam) {
+    return (lParam & (LPARAM{1} << 30)) != 0;
+}
+
+// The keys with which a focused button is pressed.
+bool pressesButton(WPARAM key) {
+    return key == VK_SPACE || key == VK_RETURN;
+}
+
 } // namespace
 
 bool Window::preTranslate(const MSG& message) {
-    if (message.message != WM_KEYDOWN || !exists()) {
+    if (!exists()) {
+        return false;
+    }
+    if (keyGuarded(message)) {
+        return true;
+    }
+    if (message.message != WM_KEYDOWN) {
         return false;
     }
     switch (message.wParam) {
@@ -26,13 +47,43 @@ bool Window::preTranslate(const MSG& message) {
         if (keyDown(VK_CONTROL) || keyDown(VK_MENU)) {
             return false;
         }
-        moveFocus(keyDown(VK_SHIFT) ? -1 : 1);
+        moveFocusByKeyboard(keyDown(VK_SHIFT) ? -1 : 1);
         return true;
     case VK_RETURN:
         return onEnter(message);
     default:
         return false;
     }
+}
+
+// A key is judged by its press, stamped with the tick count when it was
+// typed: one typed while the window opened is as early as one typed at once.
+// Once its press was swallowed, its auto-repeats and its release go too, so
+// a key held from before the window opened never reaches the control.
+bool Window::keyGuarded(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) {
+        return false;
+    }
+    const auto held = std::find(guardedKeysHeld_.begin(), guardedKeysHeld_.end(), message.wParam);
+    if (held != guardedKeysHeld_.end()) {
+        if (message.message == WM_KEYUP) {
+            guardedKeysHeld_.erase(held);
+            return true;
+        }
+        if (isRepeat(message.lParam)) {
+            return true;
+        }
+        guardedKeysHeld_.erase(held);
+    }
+    if (message.message != WM_KEYDOWN || !pressesButton(message.wParam)) {
+        return false;
+    }
+    const auto focused = focusedControl();
+    if (!focused || keyPressAccepted(shownAt_, message.time, controls_[*focused].keyGuardMs)) {
+        return false;
+    }
+    guardedKeysHeld_.push_back(message.wParam);
+    return true;
 }
 
 // A control that takes Enter itself gets it; else a focused default push
@@ -51,9 +102,17 @@ bool Window::onEnter(const MSG& message) {
         }
     }
     if (enterMovesFocus_) {
-        moveFocus(1);
+        moveFocusByKeyboard(1);
     }
     return true;
+}
+
+// The keyboard is in use: as a dialog does, the window is told to show the
+// focus rectangle, which Windows hides until then when the user chose "show
+// keyboard cues only when using the keyboard". A mouse user sees none.
+void Window::moveFocusByKeyboard(int step) {
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    moveFocus(step);
 }
 
 void Window::moveFocus(int step) {

@@ -32,6 +32,16 @@
 //                                      Esc, writes FOLDER\closed, and once the
 //                                      program's clock has left 22:05 writes
 //                                      FOLDER\survived.
+//   power_probe space DELAY_MS FOLDER  starts Tavmoor.exe in FOLDER set for
+//                                      22:00, on the clock the script gives
+//                                      it; once the reminder is on screen
+//                                      writes FOLDER\opened, and DELAY_MS
+//                                      later writes FOLDER\pressed and types
+//                                      Space (the focus is on 立即关机). If
+//                                      the reminder is still there and its
+//                                      count has gone on 3 s later, writes
+//                                      FOLDER\counting; FOLDER\survived if
+//                                      alive 40 s later.
 // Exit codes: 0 bystander timed out, 1 survived the click, 2 bad use or no
 // main window.
 #include "../../support/real_input.h"
@@ -198,6 +208,37 @@ int typeTheCurrentHour(const fs::path& folder) {
     return 0;
 }
 
+// Space typed a while after the reminder came on screen, at the keyboard
+// focus that the reminder holds: what a person typing elsewhere does.
+int spaceAfter(const fs::path& folder, int delayMs) {
+    using tavmoor::blackbox::kCountLabel;
+    setTime(folder, "22", "00");
+    RunningTavmoor tavmoor(folder);
+    const HWND main = tavmoor.mainWindow();
+    if (main == nullptr) {
+        return 2;
+    }
+    const HWND reminder = tavmoor::blackbox::waitForReminder(main, 90s);
+    if (reminder == nullptr || !tavmoor::blackbox::waitFor([&] { return IsWindowVisible(reminder) != FALSE; }, 5s)) {
+        return 2;
+    }
+    mark(folder, L"opened");
+    pause(std::chrono::milliseconds(delayMs));
+    const std::wstring countBefore = textOf(GetDlgItem(reminder, kCountLabel));
+    mark(folder, L"pressed");
+    if (!tavmoor::testing_input::pressKey(VK_SPACE)) {
+        return 2;
+    }
+    pause(3s);
+    const std::wstring countAfter = textOf(GetDlgItem(reminder, kCountLabel));
+    if (IsWindow(reminder) && !countAfter.empty() && countAfter != countBefore) {
+        mark(folder, L"counting");
+    }
+    pause(40s);
+    mark(folder, L"survived");
+    return 1;
+}
+
 // Hours and minutes are ASCII digits.
 std::string ascii(const wchar_t* text) {
     const std::wstring wide = text;
@@ -219,6 +260,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"overdue" && argc == 5) {
         return overdue(argv[2], ascii(argv[3]), ascii(argv[4]));
+    }
+    if (mode == L"space" && argc == 4) {
+        return spaceAfter(argv[3], _wtoi(argv[2]));
     }
     if (mode == L"type" && argc == 3) {
         return typeTheCurrentHour(argv[2]);

@@ -266,6 +266,42 @@ typing_round() {
 }
 typing_round
 
+# Space typed as the reminder opens, its focus on 立即关机: within the first
+# second it presses nothing and the count goes on; later it powers off as a
+# click does. $1 the round's name, $2 the delay in ms, $3 "ignored" or "acts".
+space_round() {
+  local name=$1 delay=$2 expect=$3
+  local folder="$work/$name" probe_pid ended
+  mkdir -p "$folder"
+  echo "== $name"
+  start_bystander "$folder" || return
+  "${fake_clock[@]}" "@2026-12-12 21:59:25" wine "$probe" space "$delay" "$(windows_path "$folder")" \
+    </dev/null >/dev/null 2>&1 &
+  probe_pid=$!
+  if ! tavmoor_wait_for "$folder/pressed" 600; then
+    fail "$name: no reminder to type into (opened: $([ -e "$folder/opened" ] && echo yes || echo no))"
+  elif [ "$expect" = ignored ]; then
+    tavmoor_wait_for "$folder/counting" 100 || fail "$name: the count did not go on after Space"
+    if kill -0 "$bystander_pid" 2>/dev/null; then
+      echo "$name: Space ignored, the count goes on"
+    else
+      fail "$name: Space ended the session"
+    fi
+  else
+    ended=$(bystander_end 100)
+    if [ -n "$ended" ]; then
+      echo "$name: Space ended every process of the prefix"
+    else
+      fail "$name: Space ended nothing within 10 s"
+    fi
+  fi
+  kill "$probe_pid" 2>/dev/null
+  wait "$probe_pid" 2>/dev/null
+  stop_bystander
+}
+space_round "Space 0.2 s after the reminder opened" 200 ignored
+space_round "Space 1.5 s after the reminder opened" 1500 acts
+
 power_round poweroff
 power_round restart
 

@@ -1,0 +1,150 @@
+// What a screen reader is told while the reminder counts, on real windows:
+// the events a WinEvent hook receives, as a screen reader hooks them, for
+// the real reminder handlers on the real toolkit (the power request goes to
+// the services double).
+#include "toolkit_fixture.h"
+
+#include "fakes/fake_services.h"
+#include "layouts/layouts.h"
+#include "layouts/roles.h"
+#include "schedule/reminder_countdown.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavmoor::toolkit::win32 {
+namespace {
+
+using namespace std::chrono_literals;
+using layouts::ReminderWindow;
+using testing_support::ToolkitTest;
+
+struct Heard {
+    DWORD event;
+    HWND window;
+    LONG object;
+    LONG child;
+    std::wstring text; // the window's text when the event came
+    bool onScreen;     // its top-level window was visible then
+};
+
+// Name-change and live-region events of this process while the hook is set,
+// taken in context: the hook runs inside the call that raised the event, so
+// what it reads is the state at that moment.
+class WinEvents {
+public:
+    WinEvents() {
+        heard().clear();
+        hook_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED, GetModuleHandleW(nullptr),
+                                record, GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
+    }
+    WinEvents(const WinEvents&) = delete;
+    WinEvents& operator=(const WinEvents&) = delete;
+    ~WinEvents() {
+        if (hook_ != nullptr) {
+            UnhookWinEvent(hook_);
+        }
+    }
+    bool hooked() const { return hook_ != nullptr; }
+    // The texts of `window` at each of its events `event`.
+    static std::vector<std::wstring> texts(DWORD event, HWND window) {
+        std::vector<std::wstring> result;
+        for (const Heard& h : heard()) {
+            if (h.event == event && h.window == window && h.object == OBJID_CLIENT && h.child == CHILDID_SELF) {
+                result.push_back(h.text);
+            }
+        }
+        return result;
+    }
+    // Whether every live-region change came while its window was on screen.
+    static bool allOnScreen() {
+        for (const Heard& h : heard()) {
+            if (h.event == EVENT_OBJECT_LIVEREGIONCHANGED && !h.onScreen) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static std::vector<Heard>& heard() {
+        static std::vector<Heard> events;
+        return events;
+    }
+    static void CALLBACK record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+        if (event != EVENT_OBJECT_NAMECHANGE && event != EVENT_OBJECT_LIVEREGIONCHANGED) {
+            return;
+        }
+        wchar_t text[64]{};
+        if (window != nullptr) {
+            GetWindowTextW(window, text, 64);
+        }
+        const bool onScreen = window != nullptr && IsWindowVisible(GetAncestor(window, GA_ROOT)) != FALSE;
+        heard().push_back({event, window, object, child, text, onScreen});
+    }
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+constexpr std::array kNewsControls{
+    ControlLayout{
+        .kind = ControlKind::label, .name = "news", .left = 8, .top = 8, .width = 80, .height = 20, .text = "old"},
+};
+const WindowLayout kNews{.title = "news", .width = 175, .height = 108, .visible = true, .controls = kNewsControls};
+
+class Announcements : public ToolkitTest {};
+
+TEST_F(Announcements, AnAnnouncedLabelRaisesANameChangeAndALiveRegionChangeOnceTheHandlerReturned) {
+    WinEvents events;
+    ASSERT_TRUE(events.hooked());
+    ui->onCreated(kNews, [&] {
+        ui->setText(kNews, "news", "new");
+        ui->announce(kNews, "news");
+    });
+    ASSERT_TRUE(ui->loadWindow(kNews, nullptr, false));
+    const HWND label = testing_support::controlOf(ui->windowHandle(kNews), kNews, "news");
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !WinEvents::texts(EVENT_OBJECT_LIVEREGIONCHANGED, label).empty(); }, 2s))
+        << "no live-region change";
+    pumpFor(100ms);
+    EXPECT_EQ(WinEvents::texts(EVENT_OBJECT_LIVEREGIONCHANGED, label), (std::vector<std::wstring>{L"new"}));
+    const auto names = WinEvents::texts(EVENT_OBJECT_NAMECHANGE, label);
+    EXPECT_FALSE(names.empty()) << "no name change";
+    EXPECT_TRUE(WinEvents::allOnScreen()) << "told before the window was on screen";
+}
+
+// The count starts at 6 here instead of 28, to keep the test short: the
+// counts read out near the end are those of the last five seconds.
+TEST_F(Announcements, TheReminderHasItsWarningAndTheLastFiveCountsReadOut) {
+    fakes::FakeServices services;
+    int countdownRemaining = 0;
+    const std::optional<schedule::ShownReminder> reminderShown; // no occurrence: the count alone decides
+    schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+    const auto& reminder = layouts::reminderWindow();
+    ui->onCreated(reminder, [&] {
+        schedule::reminderCreated(*ui, countdownRemaining);
+        countdownRemaining = 6;
+    });
+    WinEvents events;
+    ASSERT_TRUE(events.hooked());
+    ASSERT_TRUE(ui->loadWindow(reminder, nullptr, false));
+    const HWND window = ui->windowHandle(reminder);
+    const HWND message = testing_support::controlOf(window, reminder, ReminderWindow::messageLabel);
+    const HWND count = testing_support::controlOf(window, reminder, ReminderWindow::countLabel);
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !ui->isLoaded(reminder); }, 12s)) << "the countdown did not end";
+    pumpFor(100ms);
+
+    EXPECT_EQ(WinEvents::texts(EVENT_OBJECT_LIVEREGIONCHANGED, message),
+              (std::vector<std::wstring>{L"请做好存档工作……"}));
+    EXPECT_EQ(WinEvents::texts(EVENT_OBJECT_LIVEREGIONCHANGED, count),
+              (std::vector<std::wstring>{L"28", L"05", L"04", L"03", L"02", L"01"}));
+    EXPECT_GE(WinEvents::texts(EVENT_OBJECT_NAMECHANGE, count).size(), 6u);
+    EXPECT_TRUE(WinEvents::allOnScreen()) << "told before the window was on screen";
+    EXPECT_EQ(services.powerCalls.back(), "exitWindows 12") << "the countdown ended as it does";
+}
+
+} // namespace
+} // namespace tavmoor::toolkit::win32
