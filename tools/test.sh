@@ -3,13 +3,56 @@
 # logic natively (with sanitizers) from both compilers, then the toolkit and
 # Tavmoor.exe under Wine on a private Xvfb with a fresh Wine prefix (GCC's
 # build; of Clang's, the logic tests). Installs what is missing first.
+#   tools/test.sh                         everything (what .ci/run calls)
+#   tools/test.sh --quick [--filter RE]   GCC's native logic tests only, the
+#                                         slow release and fuzz runs left out
+#   tools/test.sh --preset P [--filter RE]  one preset's build and tests
+#                                         (windows, clang-windows: under Wine)
+# --filter takes CTest's -R expression; one that matches no test fails.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 source "$(dirname "$0")/ctest_summary.sh"
 cd "$TAVMOOR_ROOT"
 
+usage() { sed -n '6,11s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+preset="" filter="" exclude=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) preset=native exclude='^(release_is_reproducible|ico_fuzz_random)$' ;;
+    --preset) [ $# -ge 2 ] || usage; preset=$2; shift ;;
+    --filter) [ $# -ge 2 ] || usage; filter=$2; shift ;;
+    *) usage ;;
+  esac
+  shift
+done
+[ -n "$preset" ] || [ -z "$filter" ] || usage
+
 tavmoor_install_deps
 jobs=$(nproc)
+
+# One preset: its build, then its tests (on a private X server and a fresh
+# prefix where they run under Wine). CTest's own exit status decides.
+run_one_preset() {
+  cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  local args=()
+  [ -z "$filter" ] || args+=(-R "$filter")
+  [ -z "$exclude" ] || args+=(-E "$exclude")
+  case $preset in
+    *windows)
+      work=$(mktemp -d)
+      trap 'tavmoor_cleanup; rm -rf "$work"' EXIT
+      tavmoor_locale
+      tavmoor_start_xvfb
+      tavmoor_wine_prefix "$work/wineprefix"
+      ;;
+  esac
+  ctest --preset "$preset" "${args[@]}"
+}
+if [ -n "$preset" ]; then
+  run_one_preset
+  exit
+fi
 
 # Two compilers, GCC and Clang, each building everything with warnings
 # treated as errors: code one of them rejects never lands.

@@ -1,6 +1,7 @@
 #include "shell/single_instance_win32.h"
 
 #include "base/grown_buffer.h"
+#include "base/trace.h"
 #include "shell/instance_name.h"
 #include "toolkit/constants.h"
 
@@ -107,6 +108,9 @@ InstanceGuard::InstanceGuard(const std::wstring& canonical) {
     SetLastError(ERROR_SUCCESS);
     mutex_.reset(CreateMutexW(nullptr, FALSE, instanceGuardName(canonical).c_str()));
     const DWORD error = GetLastError();
+    if (!mutex_) {
+        base::traceFailure("CreateMutexW", error, "one-copy guard");
+    }
     // A copy that runs with other rights holds a guard this one may not open.
     held_ = error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED;
 }

@@ -138,7 +138,9 @@ bool WindowTray::remove() {
 
 void WindowTray::setRetryTimer(bool running) {
     if (running) {
-        SetTimer(window_, kTrayRetryTimerId, TrayIcon::kRetryMilliseconds, nullptr);
+        if (SetTimer(window_, kTrayRetryTimerId, TrayIcon::kRetryMilliseconds, nullptr) == 0) {
+            base::traceLastError("SetTimer", "tray retry");
+        }
     } else {
         KillTimer(window_, kTrayRetryTimerId);
     }

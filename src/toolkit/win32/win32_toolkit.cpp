@@ -2,6 +2,7 @@
 
 #include "base/module_path.h"
 #include "base/text.h"
+#include "base/trace.h"
 #include "toolkit/win32/control_skin.h"
 #include "toolkit/win32/window_classes.h"
 
@@ -27,7 +28,10 @@ std::wstring asCurrentDirectory(std::wstring directory) {
 Win32Toolkit::Win32Toolkit(HINSTANCE instance)
     : instance_(instance), executablePath_(splitExecutablePath(base::modulePath())) {
     registerWindowClasses(instance_);
-    SetCurrentDirectoryW(asCurrentDirectory(executablePath_.directory).c_str());
+    // The settings files are read and written by relative name from here.
+    if (!SetCurrentDirectoryW(asCurrentDirectory(executablePath_.directory).c_str())) {
+        base::traceLastError("SetCurrentDirectoryW", "settings folder");
+    }
     dialogOwner_.reset(CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                        instance_, nullptr));
 }
@@ -222,7 +226,9 @@ void Win32Toolkit::setTimerPeriod(const WindowLayout& window, std::string_view t
         return;
     }
     if (milliseconds > 0) {
-        SetTimer(found->handle, kTimerId, static_cast<UINT>(milliseconds), nullptr);
+        if (SetTimer(found->handle, kTimerId, static_cast<UINT>(milliseconds), nullptr) == 0) {
+            base::traceLastError("SetTimer", "timer control");
+        }
     } else {
         KillTimer(found->handle, kTimerId);
     }

@@ -7,6 +7,7 @@
 // window: the window is still shown and has the focus, no mouse button is
 // held (the click that moved the focus has been delivered first), and no
 // other lost-focus handler is running.
+#include "base/trace.h"
 #include "toolkit/constants.h"
 #include "toolkit/win32/window.h"
 
@@ -47,7 +48,9 @@ void Window::onDeferredLostFocus(std::size_t index) {
     if (std::find(waitingForRelease_.begin(), waitingForRelease_.end(), index) == waitingForRelease_.end()) {
         waitingForRelease_.push_back(index);
     }
-    SetTimer(hwnd_, kMouseReleaseTimerId, kMouseReleasePollMs, nullptr);
+    if (SetTimer(hwnd_, kMouseReleaseTimerId, kMouseReleasePollMs, nullptr) == 0) {
+        base::traceLastError("SetTimer", "mouse release");
+    }
 }
 
 void Window::onMouseReleaseTimer() {
