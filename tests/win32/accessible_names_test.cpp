@@ -72,7 +72,7 @@ protected:
 // Wine's oleacc reports the role of an edit box but "client" for buttons,
 // check boxes and group boxes, where Windows' reports push button, check
 // button and grouping: either is taken for those. The labels are the
-// toolkit's own class, "client" everywhere.
+// toolkit's own class and answer as static text themselves.
 struct Expected {
     std::string_view control;
     const wchar_t* name;
@@ -85,7 +85,9 @@ void expectSpoken(HWND window, const WindowLayout& layout, const Expected& row) 
     ASSERT_NE(control, nullptr);
     const Spoken spoken = spokenOf(control);
     EXPECT_EQ(spoken.name, row.name) << "role " << spoken.role;
-    EXPECT_TRUE(spoken.role == row.role || spoken.role == ROLE_SYSTEM_CLIENT)
+    // The labels answer for themselves, so their role is the same everywhere.
+    const bool wineMaySayClient = row.role != ROLE_SYSTEM_STATICTEXT && row.role != ROLE_SYSTEM_TEXT;
+    EXPECT_TRUE(spoken.role == row.role || (wineMaySayClient && spoken.role == ROLE_SYSTEM_CLIENT))
         << row.name << ": role " << spoken.role << ", not " << row.role;
     if (row.value != nullptr) {
         EXPECT_EQ(spoken.value, row.value) << row.name;
@@ -106,8 +108,8 @@ TEST_F(AccessibleNames, EveryControlOfTheMainWindowIsNamed) {
         {MainWindow::autostartBox, L"开机自动运行", ROLE_SYSTEM_CHECKBUTTON, nullptr},
         {MainWindow::shutdownTimeGroup, L"定时关机", ROLE_SYSTEM_GROUPING, nullptr},
         {MainWindow::clockGroup, L"当前时间", ROLE_SYSTEM_GROUPING, nullptr},
-        {MainWindow::clockLabel, L"22:29:30", ROLE_SYSTEM_CLIENT, nullptr},
-        {MainWindow::colonLabel, L"：", ROLE_SYSTEM_CLIENT, nullptr},
+        {MainWindow::clockLabel, L"22:29:30", ROLE_SYSTEM_STATICTEXT, nullptr},
+        {MainWindow::colonLabel, L"：", ROLE_SYSTEM_STATICTEXT, nullptr},
     };
     for (const Expected& row : table) {
         expectSpoken(main, layouts::mainWindow(), row);
@@ -119,8 +121,8 @@ TEST_F(AccessibleNames, EveryControlOfTheReminderIsNamed) {
     const Expected table[] = {
         {ReminderWindow::powerOffNowButton, L"立即关机", ROLE_SYSTEM_PUSHBUTTON, nullptr},
         {ReminderWindow::cancelButton, L"取消关机", ROLE_SYSTEM_PUSHBUTTON, nullptr},
-        {ReminderWindow::messageLabel, L"请做好存档工作……", ROLE_SYSTEM_CLIENT, nullptr},
-        {ReminderWindow::countLabel, L"28", ROLE_SYSTEM_CLIENT, nullptr},
+        {ReminderWindow::messageLabel, L"请做好存档工作……", ROLE_SYSTEM_STATICTEXT, nullptr},
+        {ReminderWindow::countLabel, L"28", ROLE_SYSTEM_STATICTEXT, nullptr},
     };
     for (const Expected& row : table) {
         expectSpoken(reminder, layouts::reminderWindow(), row);

@@ -3,6 +3,7 @@
 #include "toolkit/layout.h"
 #include "toolkit/win32/colours.h"
 #include "toolkit/win32/handle.h"
+#include "toolkit/win32/label_accessible.h"
 #include "toolkit/win32/text.h"
 
 namespace tavmoor::toolkit::win32 {
@@ -64,6 +65,8 @@ LRESULT CALLBACK labelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         InvalidateRect(hwnd, nullptr, TRUE);
         return result;
     }
+    case WM_GETOBJECT:
+        return answerAsStaticText(hwnd, wParam, lParam);
     default:
         break;
     }

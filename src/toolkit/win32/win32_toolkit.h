@@ -4,6 +4,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/handle.h"
+#include "toolkit/win32/live_region.h"
 #include "toolkit/win32/window.h"
 #include "toolkit/win32/window_host.h"
 
@@ -92,6 +93,7 @@ private:
     void disableOthersFor(Window& dialog);
     void runModalLoop(const std::shared_ptr<Window>& dialog);
 
+    ComApartment comApartment_; // first made, last gone
     HINSTANCE instance_;
     ExecutablePath executablePath_;
     std::map<const WindowLayout*, Handlers> handlers_;

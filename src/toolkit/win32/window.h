@@ -45,6 +45,8 @@ struct Control {
     // Keys that would press the control are ignored this long after the
     // window was shown (key_guard.h); 0: no guard.
     int keyGuardMs = 0;
+    // Given the live setting "polite" (live_region.h) when first announced.
+    bool liveRegion = false;
 };
 
 class Window : public std::enable_shared_from_this<Window> {

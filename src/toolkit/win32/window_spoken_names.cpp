@@ -8,6 +8,7 @@
 // visible, as hidden windows are passed over in that search.
 #include "base/text.h"
 #include "toolkit/constants.h"
+#include "toolkit/win32/live_region.h"
 #include "toolkit/win32/window.h"
 
 namespace tavmoor::toolkit::win32 {
@@ -48,7 +49,12 @@ void Window::onAnnounce(std::size_t index) {
     if (index >= controls_.size() || controls_[index].handle == nullptr) {
         return;
     }
-    const HWND control = controls_[index].handle;
+    Control& announced = controls_[index];
+    const HWND control = announced.handle;
+    if (!announced.liveRegion) {
+        announced.liveRegion = true; // tried once: where the system cannot annotate, the events still go
+        markPoliteLiveRegion(control);
+    }
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, control, OBJID_CLIENT, CHILDID_SELF);
 }

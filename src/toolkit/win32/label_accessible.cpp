@@ -1,0 +1,157 @@
+#include "toolkit/win32/label_accessible.h"
+
+#include "toolkit/win32/text.h"
+
+#include <oleacc.h>
+
+#include <memory>
+#include <string>
+
+namespace tavmoor::toolkit::win32 {
+namespace {
+
+bool isSelf(const VARIANT& child) {
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+// The system's accessible object of the label's client area, with the role,
+// name and state of static text; everything else is the system's answer.
+class StaticTextAccessible final : public IAccessible {
+public:
+    StaticTextAccessible(HWND label, IAccessible* system) : label_(label), system_(system) {}
+    StaticTextAccessible(const StaticTextAccessible&) = delete;
+    StaticTextAccessible& operator=(const StaticTextAccessible&) = delete;
+    ~StaticTextAccessible() { system_->Release(); }
+
+    // IUnknown. The object lives as long as a reference to it does.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const auto left = static_cast<ULONG>(InterlockedDecrement(&references_));
+        if (left == 0) {
+            const std::unique_ptr<StaticTextAccessible> last{this};
+        }
+        return left;
+    }
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return system_->GetTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+        return system_->GetTypeInfo(index, locale, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+        return system_->GetIDsOfNames(id, names, count, locale, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* parameters,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argument) override {
+        return system_->Invoke(member, id, locale, flags, parameters, result, exception, argument);
+    }
+
+    // IAccessible: what makes it static text.
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (!isSelf(child) || role == nullptr) {
+            return system_->get_accRole(child, role);
+        }
+        role->vt = VT_I4;
+        role->lVal = ROLE_SYSTEM_STATICTEXT;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (!isSelf(child) || name == nullptr) {
+            return system_->get_accName(child, name);
+        }
+        const std::wstring text = windowText(label_);
+        *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        return *name != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        const HRESULT result = system_->get_accState(child, state);
+        if (SUCCEEDED(result) && isSelf(child) && state != nullptr && state->vt == VT_I4) {
+            state->lVal |= STATE_SYSTEM_READONLY;
+        }
+        return result;
+    }
+
+    // IAccessible: the system's answers.
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return system_->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override { return system_->get_accChildCount(count); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+        return system_->get_accChild(child, object);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+        return system_->get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+        return system_->get_accDescription(child, text);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
+        return system_->get_accHelp(child, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+        return system_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+        return system_->get_accKeyboardShortcut(child, shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return system_->get_accFocus(child); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+        return system_->get_accSelection(children);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        return system_->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return system_->accSelect(flags, child); }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
+        return system_->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+        return system_->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
+        return system_->accHitTest(x, y, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return system_->accDoDefaultAction(child); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+        return system_->put_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+        return system_->put_accValue(child, value);
+    }
+
+private:
+    HWND label_;
+    IAccessible* system_; // one reference, released with this object
+    LONG references_ = 1;
+};
+
+} // namespace
+
+LRESULT answerAsStaticText(HWND label, WPARAM wParam, LPARAM lParam) {
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT) {
+        return DefWindowProcW(label, WM_GETOBJECT, wParam, lParam);
+    }
+    IAccessible* system = nullptr;
+    if (FAILED(
+            CreateStdAccessibleObject(label, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&system))) ||
+        system == nullptr) {
+        return DefWindowProcW(label, WM_GETOBJECT, wParam, lParam);
+    }
+    // The answer holds its own reference; ours goes when this returns.
+    auto object = std::make_unique<StaticTextAccessible>(label, system);
+    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, object.get());
+    object.release()->Release();
+    return answer;
+}
+
+} // namespace tavmoor::toolkit::win32
