@@ -394,60 +394,25 @@ TEST_F(ReminderInTheProgram, ACountdownThatOutlivedItsOccurrenceClosesAndAsksNot
         const char* firstRequest; // "" for none
         const char* closed;
     };
-    const std::vector<Case> cases{
-        {"no sleep", "22", "30", {2026, 12, 12, 22, 29, 30}, -1, {}, "22:29:59", "22:29:59"},
-        {"woken inside the minute after, late in the count",
-         "22",
-         "30",
-         {2026, 12, 12, 22, 29, 30},
-         20,
-         {2026, 12, 12, 22, 31, 50},
-         "22:31:58",
-         "22:31:58"},
-        {"woken inside the minute after, early in the count: it ends at 22:32",
-         "22",
-         "30",
-         {2026, 12, 12, 22, 29, 30},
-         4,
-         {2026, 12, 12, 22, 31, 50},
-         "",
-         "22:32:00"},
-        {"woken at 22:32:00", "22", "30", {2026, 12, 12, 22, 29, 30}, 4, {2026, 12, 12, 22, 32, 0}, "", "22:32:00"},
-        {"woken the next morning", "22", "30", {2026, 12, 12, 22, 29, 30}, 4, {2026, 12, 13, 8, 0, 0}, "", "08:00:00"},
-        {"woken in the set minute: the clock asks at once",
-         "22",
-         "30",
-         {2026, 12, 12, 22, 29, 30},
-         4,
-         {2026, 12, 12, 22, 30, 20},
-         "22:30:20",
-         "22:30:44"},
-        {"a late reminder opened at the set minute's last second",
-         "22",
-         "30",
-         {2026, 12, 12, 22, 30, 59},
-         -1,
-         {},
-         "22:31:28",
-         "22:31:28"},
-        {"the clock set back two hours",
-         "22",
-         "30",
-         {2026, 12, 12, 22, 29, 30},
-         4,
-         {2026, 12, 12, 20, 29, 34},
-         "20:29:58",
-         "20:29:58"},
-        {"midnight, woken at 00:02:00",
-         "0",
-         "0",
-         {2026, 12, 12, 23, 59, 30},
-         4,
-         {2026, 12, 13, 0, 2, 0},
-         "",
-         "00:02:00"},
-        {"midnight, no sleep", "0", "0", {2026, 12, 12, 23, 59, 30}, -1, {}, "23:59:59", "23:59:59"},
+    // December 2026: on(day, hour, minute, second).
+    const auto on = [](int day, int hour, int minute, int second) {
+        return system::LocalTime{2026, 12, day, hour, minute, second};
     };
+    // clang-format off
+    const std::vector<Case> cases{
+        // what                                  set        opens                 ticks  wakes                 asks        closes
+        {"no sleep",                             "22", "30", on(12, 22, 29, 30), -1, {},                     "22:29:59", "22:29:59"},
+        {"woken 22:31:50, late in the count",    "22", "30", on(12, 22, 29, 30), 20, on(12, 22, 31, 50),     "22:31:58", "22:31:58"},
+        {"woken 22:31:50, early: ends at 22:32", "22", "30", on(12, 22, 29, 30), 4,  on(12, 22, 31, 50),     "",         "22:32:00"},
+        {"woken at 22:32:00",                    "22", "30", on(12, 22, 29, 30), 4,  on(12, 22, 32, 0),      "",         "22:32:00"},
+        {"woken the next morning",               "22", "30", on(12, 22, 29, 30), 4,  on(13, 8, 0, 0),        "",         "08:00:00"},
+        {"woken in the set minute: clock asks",  "22", "30", on(12, 22, 29, 30), 4,  on(12, 22, 30, 20),     "22:30:20", "22:30:44"},
+        {"late reminder at the minute's end",    "22", "30", on(12, 22, 30, 59), -1, {},                     "22:31:28", "22:31:28"},
+        {"the clock set back two hours",         "22", "30", on(12, 22, 29, 30), 4,  on(12, 20, 29, 34),     "20:29:58", "20:29:58"},
+        {"midnight, woken at 00:02:00",          "0",  "0",  on(12, 23, 59, 30), 4,  on(13, 0, 2, 0),        "",         "00:02:00"},
+        {"midnight, no sleep",                   "0",  "0",  on(12, 23, 59, 30), -1, {},                     "23:59:59", "23:59:59"},
+    };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         state.reminderShown.reset();
