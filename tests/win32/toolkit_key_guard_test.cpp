@@ -135,6 +135,16 @@ TEST_F(KeyGuard, OnlyTheGuardedControlIsGuardedAndTabStillMoves) {
 TEST_F(KeyGuard, AMouseClickWithinTheGuardActsAtOnce) {
     load();
     SetFocus(guarded);
+    // Under Wine a click sent with its move may land where the pointer was:
+    // the pointer goes to the button first, and the click follows there.
+    testing_input::moveCursorToCentreOf(guarded);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            POINT at{};
+            return GetCursorPos(&at) && WindowFromPoint(at) == guarded;
+        },
+        500ms))
+        << "the pointer never reached the button";
     ASSERT_TRUE(testing_input::leftClickOnCentreOf(guarded));
     ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }, 2s)) << "no click seen";
     EXPECT_LT(GetTickCount() - before, static_cast<DWORD>(kGuardMs)) << "the test itself was too slow";
