@@ -1,4 +1,4 @@
-#include "base/trace.h"
+#include "base/trace_line.h"
 
 namespace tavmoor::base {
 namespace {

@@ -5,8 +5,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace tavmoor::layouts {
+
+// The program's name: the main window's title, the tray icon's tooltip, the
+// one-copy guard's name and the autostart Run value's name. ASCII, so the
+// same in GBK and in UTF-16.
+inline constexpr std::string_view kProgramName = "Tavmoor";
+inline constexpr wchar_t kProgramNameWide[] = L"Tavmoor";
 
 // The main window: clock, shutdown time fields, autostart box, power buttons.
 const toolkit::WindowLayout& mainWindow();

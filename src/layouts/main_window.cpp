@@ -1,7 +1,6 @@
 #include "layouts/layouts.h"
 
 #include "layouts/gbk_texts.h"
-#include "toolkit/constants.h"
 
 #include <array>
 
@@ -62,7 +61,7 @@ constexpr std::array kMenu{
 
 const toolkit::WindowLayout& mainWindow() {
     static const toolkit::WindowLayout layout{
-        .title = toolkit::kProgramName,
+        .title = kProgramName,
         .width = 197,
         .height = 181,
         .visible = false,

@@ -20,7 +20,7 @@ void append(toolkit::Text& text, int value, const char* unit) {
 
 } // namespace
 
-toolkit::Text clockLabel(const system::LocalTime& time) {
+toolkit::Text clockLabel(const services::LocalTime& time) {
     toolkit::Text text;
     append(text, time.year, kYear);
     append(text, time.month, kMonth);

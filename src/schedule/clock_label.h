@@ -1,7 +1,7 @@
 // The running date and time as the clock label 标签_当前时间 shows it.
 #pragma once
 
-#include "system/local_time.h"
+#include "services/local_time.h"
 #include "toolkit/toolkit.h"
 
 namespace tavmoor::schedule {
@@ -10,6 +10,6 @@ namespace tavmoor::schedule {
 // is not 0, else "%d时%d分" when the minute is not 0, else "%d时" when the
 // hour is not 0, else nothing (midnight shows the date alone). GBK bytes,
 // numbers without leading zeros.
-toolkit::Text clockLabel(const system::LocalTime& time);
+toolkit::Text clockLabel(const services::LocalTime& time);
 
 } // namespace tavmoor::schedule

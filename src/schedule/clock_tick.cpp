@@ -19,7 +19,7 @@ namespace {
 // this clock ticks on, nested, and finds the occurrence already marked.
 // A reminder whose window could not be made warned nobody: the occurrence
 // stays unwarned, so the next tick tries again and nothing is powered off.
-bool openReminderIfDue(toolkit::Toolkit& ui, const system::LocalTime& now,
+bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now,
                        std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     const auto setTime = setTimeOf(ui.text(main, MainWindow::hourField), ui.text(main, MainWindow::minuteField));
@@ -38,7 +38,7 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const system::LocalTime& now,
 // During a set minute whose reminder was on screen before it, this asks
 // again on every tick, until the machine goes down or the minute ends; a
 // refused request is not reported.
-void requestPowerOffIfDue(toolkit::Toolkit& ui, system::Services& services, const system::LocalTime& now,
+void requestPowerOffIfDue(toolkit::Toolkit& ui, services::Services& services, const services::LocalTime& now,
                           const std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     if (exactTimeDue(now, ui.text(main, MainWindow::hourField), ui.text(main, MainWindow::minuteField), reminderShown)) {
@@ -48,17 +48,17 @@ void requestPowerOffIfDue(toolkit::Toolkit& ui, system::Services& services, cons
 
 } // namespace
 
-void showClock(toolkit::Toolkit& ui, system::Services& services) {
+void showClock(toolkit::Toolkit& ui, services::Services& services) {
     ui.setText(layouts::mainWindow(), MainWindow::clockLabel, clockLabel(services.localTime()));
 }
 
 // The clock is read once: the label and both triggers see the same moment,
 // so no hour and minute from two neighbouring seconds can combine into a
 // time nobody set.
-void clockTick(toolkit::Toolkit& ui, system::Services& services,
+void clockTick(toolkit::Toolkit& ui, services::Services& services,
                std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
-    const system::LocalTime now = services.localTime();
+    const services::LocalTime now = services.localTime();
     ui.setText(main, MainWindow::clockLabel, clockLabel(now));
     // The reminder's cancel button destroys the main window while this tick
     // waits: then there is nothing left to do.
@@ -68,7 +68,7 @@ void clockTick(toolkit::Toolkit& ui, system::Services& services,
     requestPowerOffIfDue(ui, services, now, reminderShown);
 }
 
-void bindClock(toolkit::Toolkit& ui, system::Services& services,
+void bindClock(toolkit::Toolkit& ui, services::Services& services,
                std::optional<ShownReminder>& reminderShown) {
     ui.onTick(layouts::mainWindow(), MainWindow::clock,
               [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });

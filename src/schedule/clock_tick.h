@@ -4,7 +4,7 @@
 #pragma once
 
 #include "schedule/triggers.h"
-#include "system/services.h"
+#include "services/services.h"
 #include "toolkit/toolkit.h"
 
 #include <optional>
@@ -13,14 +13,14 @@ namespace tavmoor::schedule {
 
 // The clock label set to the time now. The created handler fills it once,
 // so it never shows empty before the first tick.
-void showClock(toolkit::Toolkit& ui, system::Services& services);
+void showClock(toolkit::Toolkit& ui, services::Services& services);
 
 // One tick. `reminderShown` is the reminder last opened, and for which
 // occurrence of the set time.
-void clockTick(toolkit::Toolkit& ui, system::Services& services,
+void clockTick(toolkit::Toolkit& ui, services::Services& services,
                std::optional<ShownReminder>& reminderShown);
 
-void bindClock(toolkit::Toolkit& ui, system::Services& services,
+void bindClock(toolkit::Toolkit& ui, services::Services& services,
                std::optional<ShownReminder>& reminderShown);
 
 } // namespace tavmoor::schedule

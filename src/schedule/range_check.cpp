@@ -39,7 +39,7 @@ void check(toolkit::Toolkit& ui, std::string_view field, double bound) {
         return;
     }
     // No title: the toolkit's default caption, no owner, task-modal.
-    ui.messageBox(toolkit::Text{gbk::时间设置错误}, toolkit::box::iconError | toolkit::box::ok);
+    ui.messageBox(toolkit::Text{gbk::时间设置错误}, toolkit::BoxFlags::iconError | toolkit::BoxFlags::ok);
     ui.setFocus(window, field);
     ui.setSelectedLength(window, field, kSelectedAfterError);
 }

@@ -73,7 +73,7 @@ void closeReminder(toolkit::Toolkit& ui) {
 // The first tick shows the starting count once more; the one that finds the
 // count spent shows 00 and asks for power-off, 29 s after the opening for a
 // start of 28.
-void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining,
+void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
                   const std::optional<ShownReminder>& reminderShown) {
     if (reminderShown && occurrenceIsOver(services.localTime(), reminderShown->occurrence)) {
         closeReminder(ui);
@@ -94,7 +94,7 @@ void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdo
     ui.destroyWindow(reminder);
 }
 
-void powerOffNow(system::Services& services) {
+void powerOffNow(services::Services& services) {
     system::shutDownSystem(services, system::PowerKind::powerOff, true);
 }
 
@@ -108,7 +108,7 @@ void cancelShutdown(toolkit::Toolkit& ui) {
     ui.destroyWindow(layouts::reminderWindow());
 }
 
-void bindReminder(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining,
+void bindReminder(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
                   const std::optional<ShownReminder>& reminderShown) {
     const auto& reminder = layouts::reminderWindow();
     ui.onCreated(reminder, [&ui, &countdownRemaining] { reminderCreated(ui, countdownRemaining); });

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "schedule/triggers.h"
-#include "system/services.h"
+#include "services/services.h"
 #include "toolkit/toolkit.h"
 
 #include <optional>
@@ -30,12 +30,12 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining);
 // One tick of the count. `reminderShown` names the occurrence the reminder
 // warns of: once that occurrence is over (the computer slept through it, or
 // the clock was moved past it) the reminder closes and asks for nothing.
-void reminderTick(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining,
+void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
                   const std::optional<ShownReminder>& reminderShown);
-void powerOffNow(system::Services& services);
+void powerOffNow(services::Services& services);
 void cancelShutdown(toolkit::Toolkit& ui);
 
-void bindReminder(toolkit::Toolkit& ui, system::Services& services, int& countdownRemaining,
+void bindReminder(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
                   const std::optional<ShownReminder>& reminderShown);
 
 } // namespace tavmoor::schedule

@@ -31,14 +31,14 @@ toolkit::Text textOf(const std::string& bytes) {
 
 } // namespace
 
-void loadShutdownTime(toolkit::Toolkit& ui, system::Services& services) {
+void loadShutdownTime(toolkit::Toolkit& ui, services::Services& services) {
     const auto& window = layouts::mainWindow();
     for (const auto& stored : kStoredFields) {
         ui.setText(window, stored.field, textOf(services.readFileBeside(stored.file)));
     }
 }
 
-void saveShutdownTime(toolkit::Toolkit& ui, system::Services& services) {
+void saveShutdownTime(toolkit::Toolkit& ui, services::Services& services) {
     const auto& window = layouts::mainWindow();
     for (const auto& stored : kStoredFields) {
         // A failed save is silent by design: the fields keep their texts and the

@@ -7,7 +7,7 @@
 namespace tavmoor::schedule {
 using layouts::MainWindow;
 
-void bindTimeSettings(toolkit::Toolkit& ui, system::Services& services) {
+void bindTimeSettings(toolkit::Toolkit& ui, services::Services& services) {
     const auto& window = layouts::mainWindow();
     ui.onClicked(window, MainWindow::saveButton, [&ui, &services] { saveShutdownTime(ui, services); });
     ui.onLostFocus(window, MainWindow::hourField, [&ui] { checkHour(ui); });

@@ -4,18 +4,18 @@
 // The fields are the only record of the time: every reader takes their text.
 #pragma once
 
-#include "system/services.h"
+#include "services/services.h"
 #include "toolkit/toolkit.h"
 
 namespace tavmoor::schedule {
 
 // Fills both fields from their files. Called once by the main window's
 // created handler, after the controls exist.
-void loadShutdownTime(toolkit::Toolkit& ui, system::Services& services);
+void loadShutdownTime(toolkit::Toolkit& ui, services::Services& services);
 
 // Stores both fields' texts as they are, with no validation. A failed write
 // is silent and leaves that file as it was.
-void saveShutdownTime(toolkit::Toolkit& ui, system::Services& services);
+void saveShutdownTime(toolkit::Toolkit& ui, services::Services& services);
 
 // The range checks run when a field loses the focus.
 void checkHour(toolkit::Toolkit& ui);
@@ -26,6 +26,6 @@ void checkMinute(toolkit::Toolkit& ui);
 bool outOfRange(double value, double bound);
 
 // Binds the save button and the two lost-focus checks on the main window.
-void bindTimeSettings(toolkit::Toolkit& ui, system::Services& services);
+void bindTimeSettings(toolkit::Toolkit& ui, services::Services& services);
 
 } // namespace tavmoor::schedule

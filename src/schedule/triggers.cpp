@@ -16,12 +16,12 @@ bool exists(int hour, int minute) {
     return hour >= 0 && hour < kHours && minute >= 0 && minute < kMinutes;
 }
 
-bool inSetMinute(const system::LocalTime& now, SetTime setTime) {
+bool inSetMinute(const services::LocalTime& now, SetTime setTime) {
     return now.hour == setTime.hour && now.minute == setTime.minute;
 }
 
 // The minute before the set time, which may lie in the hour (and the day) before.
-bool inMinuteBefore(const system::LocalTime& now, SetTime setTime) {
+bool inMinuteBefore(const services::LocalTime& now, SetTime setTime) {
     const int warningHour = setTime.minute == 0 ? (setTime.hour + kHours - 1) % kHours : setTime.hour;
     const int warningMinute = (setTime.minute + kMinutes - 1) % kMinutes;
     return now.hour == warningHour && now.minute == warningMinute;
@@ -32,12 +32,12 @@ ReminderOccurrence occurrenceOn(const std::chrono::year_month_day& date, SetTime
             static_cast<int>(static_cast<unsigned>(date.day())), setTime.hour, setTime.minute};
 }
 
-std::chrono::year_month_day dateOf(const system::LocalTime& now) {
+std::chrono::year_month_day dateOf(const services::LocalTime& now) {
     return std::chrono::year{now.year} / now.month / now.day;
 }
 
 // Warned in 23:59 of one day, 00:00 is the next day's.
-std::chrono::year_month_day dateOfNextMinute(const system::LocalTime& now) {
+std::chrono::year_month_day dateOfNextMinute(const services::LocalTime& now) {
     const auto today = dateOf(now);
     if (now.hour == kHours - 1 && now.minute == kMinutes - 1) {
         return std::chrono::sys_days{today} + std::chrono::days{1};
@@ -72,7 +72,7 @@ std::optional<SetTime> setTimeOf(std::string_view hourText, std::string_view min
     return setTime;
 }
 
-std::optional<ShownReminder> reminderToOpen(const system::LocalTime& now, std::optional<SetTime> setTime,
+std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std::optional<SetTime> setTime,
                                             const std::optional<ShownReminder>& shown) {
     if (!setTime) {
         return std::nullopt;
@@ -89,18 +89,18 @@ std::optional<ShownReminder> reminderToOpen(const system::LocalTime& now, std::o
     return due;
 }
 
-bool occurrenceIsOver(const system::LocalTime& now, const ReminderOccurrence& occurrence) {
+bool occurrenceIsOver(const services::LocalTime& now, const ReminderOccurrence& occurrence) {
     constexpr std::chrono::minutes kGrace{2}; // the set minute itself, and one more
     const Seconds setMinute =
         secondsOf(occurrence.year, occurrence.month, occurrence.day, occurrence.hour, occurrence.minute, 0);
     return secondsOf(now.year, now.month, now.day, now.hour, now.minute, now.second) >= setMinute + kGrace;
 }
 
-bool exactTimeMatches(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText) {
+bool exactTimeMatches(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText) {
     return std::to_string(now.hour) == hourText && std::to_string(now.minute) == minuteText;
 }
 
-bool exactTimeDue(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText,
+bool exactTimeDue(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText,
                   const std::optional<ShownReminder>& shown) {
     const ReminderOccurrence thisMinute{now.year, now.month, now.day, now.hour, now.minute};
     return exactTimeMatches(now, hourText, minuteText) && shown && !shown->late &&

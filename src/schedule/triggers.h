@@ -8,7 +8,7 @@
 // that late reminder's countdown alone decides.
 #pragma once
 
-#include "system/local_time.h"
+#include "services/local_time.h"
 
 #include <optional>
 #include <string_view>
@@ -55,23 +55,23 @@ struct ShownReminder {
 // of 0, of the day before for 00:00), and late through the whole set minute
 // when it has not been shown for that occurrence yet. One reminder per
 // occurrence: nothing when `shown` is this occurrence's.
-std::optional<ShownReminder> reminderToOpen(const system::LocalTime& now, std::optional<SetTime> setTime,
+std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std::optional<SetTime> setTime,
                                             const std::optional<ShownReminder>& shown);
 
 // True from the start of the second minute after the occurrence's set
 // minute (for 22:30, from 22:32:00): a countdown still running then was
 // suspended (the computer slept) or overtaken by the clock, and its power-off
 // would come at a time nobody set. A clock set back reads as not over.
-bool occurrenceIsOver(const system::LocalTime& now, const ReminderOccurrence& occurrence);
+bool occurrenceIsOver(const services::LocalTime& now, const ReminderOccurrence& occurrence);
 
 // The current hour and minute written "%d" equal the fields' texts byte for
 // byte, so "07" or "00" never match.
-bool exactTimeMatches(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText);
+bool exactTimeMatches(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText);
 
 // The exact-time trigger: the texts match, and the reminder of this very
 // occurrence opened in its minute before. An occurrence warned late is left
 // to its own countdown.
-bool exactTimeDue(const system::LocalTime& now, std::string_view hourText, std::string_view minuteText,
+bool exactTimeDue(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText,
                   const std::optional<ShownReminder>& shown);
 
 } // namespace tavmoor::schedule

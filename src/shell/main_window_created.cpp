@@ -5,22 +5,20 @@
 #include "schedule/time_settings.h"
 #include "shell/session_end.h"
 #include "system/autostart.h"
-#include "toolkit/constants.h"
 
 namespace tavmoor::shell {
 
 // Each step runs whatever the one before it did; none is reported.
-void mainWindowCreated(toolkit::Toolkit& ui, system::Services& services, ProgramState& state) {
+void mainWindowCreated(toolkit::Toolkit& ui, services::Services& services, ProgramState& state) {
     const auto& main = layouts::mainWindow();
-    constexpr int kSkinScheme = 3;
-    ui.setControlSkin(kSkinScheme);
+    ui.setControlSkin(toolkit::SkinScheme::lavenderGrey);
     ui.hookWindowProcedure(main, [&state](unsigned message) { sessionEndHook(state, message); });
     ui.setEnterMovesFocus(main, true);
     schedule::loadShutdownTime(ui, services);
     schedule::showClock(ui, services);
     state.reminderShown.reset();
     system::showAutostartState(ui, services);
-    ui.setTrayIcon(main, ui.icon(main), toolkit::Text{toolkit::kProgramName});
+    ui.setTrayIcon(main, ui.icon(main), toolkit::Text{layouts::kProgramName});
 }
 
 } // namespace tavmoor::shell

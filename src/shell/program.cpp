@@ -12,7 +12,7 @@
 
 namespace tavmoor::shell {
 
-void bindProgram(toolkit::Toolkit& ui, system::Services& services, ProgramState& state) {
+void bindProgram(toolkit::Toolkit& ui, services::Services& services, ProgramState& state) {
     const auto& main = layouts::mainWindow();
     ui.onCreated(main, [&ui, &services, &state] { mainWindowCreated(ui, services, state); });
     ui.onCloseQuery(main, [&ui, &state] { return mainWindowCloseQuery(ui, state); });

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "shell/program_state.h"
-#include "system/services.h"
+#include "services/services.h"
 #include "toolkit/toolkit.h"
 
 namespace tavmoor::shell {
 
-void bindProgram(toolkit::Toolkit& ui, system::Services& services, ProgramState& state);
+void bindProgram(toolkit::Toolkit& ui, services::Services& services, ProgramState& state);
 
 } // namespace tavmoor::shell

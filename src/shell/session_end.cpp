@@ -14,7 +14,7 @@ bool mainWindowCloseQuery(toolkit::Toolkit& ui, const ProgramState& state) {
     if (state.sessionEnding == 1) {
         return true;
     }
-    ui.setPositionState(layouts::mainWindow(), toolkit::position::minimised);
+    ui.setPositionState(layouts::mainWindow(), toolkit::PositionState::minimised);
     return false;
 }
 

@@ -2,7 +2,6 @@
 
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
-#include "toolkit/constants.h"
 
 namespace tavmoor::shell {
 
@@ -10,7 +9,7 @@ using layouts::MainWindow;
 
 namespace {
 
-constexpr std::string_view kTooltip = toolkit::kProgramName;
+constexpr std::string_view kTooltip = layouts::kProgramName;
 
 } // namespace
 
@@ -24,12 +23,12 @@ void mainWindowTrayEvent(toolkit::Toolkit& ui, toolkit::TrayEvent event) {
     }
     // Shown first, so the position write acts: it restores and activates.
     ui.setVisible(main, true);
-    ui.setPositionState(main, toolkit::position::normal);
+    ui.setPositionState(main, toolkit::PositionState::normal);
 }
 
 void mainWindowSizeChanged(toolkit::Toolkit& ui) {
     const auto& main = layouts::mainWindow();
-    if (ui.positionState(main) != toolkit::position::minimised) {
+    if (ui.positionState(main) != toolkit::PositionState::minimised) {
         return;
     }
     ui.setVisible(main, false);

@@ -10,7 +10,7 @@ using layouts::MainWindow;
 
 namespace {
 
-bool stored(Services& services) {
+bool stored(services::Services& services) {
     return registryValueExists(services, kMachineRoot, kAutostartPath) ||
            registryValueExists(services, kUserRoot, kAutostartPath);
 }
@@ -22,7 +22,7 @@ void setMarks(toolkit::Toolkit& ui, bool on) {
 
 // Nothing is stored when the command has no GBK form: a value naming some
 // other file would start nothing, yet show as switched on.
-void switchOn(Services& services) {
+void switchOn(services::Services& services) {
     const auto directory = services.currentDirectory();
     const auto name = services.executableName();
     if (!directory || !name) {
@@ -34,7 +34,7 @@ void switchOn(Services& services) {
     }
 }
 
-void switchOff(Services& services) {
+void switchOff(services::Services& services) {
     deleteRegistryValue(services, kMachineRoot, kAutostartPath);
     deleteRegistryValue(services, kUserRoot, kAutostartPath);
 }
@@ -51,13 +51,13 @@ std::string autostartCommand(std::string_view directory, std::string_view execut
     return command;
 }
 
-void showAutostartState(toolkit::Toolkit& ui, Services& services) {
+void showAutostartState(toolkit::Toolkit& ui, services::Services& services) {
     if (stored(services)) {
         setMarks(ui, true);
     }
 }
 
-void autostartBoxClicked(toolkit::Toolkit& ui, Services& services) {
+void autostartBoxClicked(toolkit::Toolkit& ui, services::Services& services) {
     const auto& main = layouts::mainWindow();
     if (ui.checked(main, MainWindow::autostartBox)) {
         ui.setMenuChecked(main, MainWindow::autostartItem, true);
@@ -69,7 +69,7 @@ void autostartBoxClicked(toolkit::Toolkit& ui, Services& services) {
     setMarks(ui, stored(services));
 }
 
-void autostartMenuSelected(toolkit::Toolkit& ui, Services& services) {
+void autostartMenuSelected(toolkit::Toolkit& ui, services::Services& services) {
     const auto& main = layouts::mainWindow();
     if (ui.menuChecked(main, MainWindow::autostartItem)) {
         ui.setMenuChecked(main, MainWindow::autostartItem, false);
@@ -83,7 +83,7 @@ void autostartMenuSelected(toolkit::Toolkit& ui, Services& services) {
     setMarks(ui, stored(services));
 }
 
-void bindAutostart(toolkit::Toolkit& ui, Services& services) {
+void bindAutostart(toolkit::Toolkit& ui, services::Services& services) {
     const auto& main = layouts::mainWindow();
     ui.onClicked(main, MainWindow::autostartBox, [&ui, &services] { autostartBoxClicked(ui, services); });
     ui.onMenuSelected(main, MainWindow::autostartItem, [&ui, &services] { autostartMenuSelected(ui, services); });

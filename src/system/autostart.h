@@ -10,8 +10,8 @@
 // not stored.
 #pragma once
 
-#include "system/services.h"
-#include "toolkit/constants.h"
+#include "services/services.h"
+#include "layouts/layouts.h"
 #include "toolkit/toolkit.h"
 
 #include <optional>
@@ -22,10 +22,10 @@ namespace tavmoor::system {
 
 // Where the value lives: the roots of the registry operations, and the
 // path whose last part is the value name.
-inline constexpr RegistryRoot kMachineRoot = RegistryRoot::localMachine;
-inline constexpr RegistryRoot kUserRoot = RegistryRoot::currentUser;
+inline constexpr services::RegistryRoot kMachineRoot = services::RegistryRoot::localMachine;
+inline constexpr services::RegistryRoot kUserRoot = services::RegistryRoot::currentUser;
 inline constexpr std::string_view kAutostartPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\Tavmoor";
-static_assert(kAutostartPath.ends_with(toolkit::kProgramName), "the Run value is named after the program");
+static_assert(kAutostartPath.ends_with(layouts::kProgramName), "the Run value is named after the program");
 
 // The command Windows runs: the directory, "\", the executable name. A drive
 // root keeps its own backslash (C:\ gives C:\\x.exe). In double quotes
@@ -33,15 +33,15 @@ static_assert(kAutostartPath.ends_with(toolkit::kProgramName), "the Run value is
 std::string autostartCommand(std::string_view directory, std::string_view executableName);
 
 // The start-up check: both marks on when a value is stored in either place.
-void showAutostartState(toolkit::Toolkit& ui, Services& services);
+void showAutostartState(toolkit::Toolkit& ui, services::Services& services);
 
 // The check box was clicked; it has toggled itself already.
-void autostartBoxClicked(toolkit::Toolkit& ui, Services& services);
+void autostartBoxClicked(toolkit::Toolkit& ui, services::Services& services);
 
 // The tray menu item was selected.
-void autostartMenuSelected(toolkit::Toolkit& ui, Services& services);
+void autostartMenuSelected(toolkit::Toolkit& ui, services::Services& services);
 
 // Binds the check box and the menu item of the main window.
-void bindAutostart(toolkit::Toolkit& ui, Services& services);
+void bindAutostart(toolkit::Toolkit& ui, services::Services& services);
 
 } // namespace tavmoor::system

@@ -14,12 +14,12 @@ unsigned exitFlagsFor(PowerKind kind, unsigned long platformId) {
 // The privilege is left enabled: nothing is restored after the request.
 // Any last error fails the step, not-all-assigned (1300) included, which is
 // what an account without the privilege gets from a successful call.
-bool enableShutdownPrivilege(Services& services) {
+bool enableShutdownPrivilege(services::Services& services) {
     const auto token = services.openProcessToken(kTokenAdjustPrivileges | kTokenQuery);
     if (!token) {
         return false;
     }
-    const PrivilegeId shutdown = services.lookupPrivilegeValue(kShutdownPrivilege);
+    const services::PrivilegeId shutdown = services.lookupPrivilegeValue(kShutdownPrivilege);
     return token->adjustPrivilege(shutdown, kSePrivilegeEnabled) == 0;
 }
 
@@ -45,7 +45,7 @@ PowerRequest powerRequestFor(PowerKind kind, bool force, unsigned long platformI
     return request;
 }
 
-bool shutDownSystem(Services& services, PowerKind kind, bool force) {
+bool shutDownSystem(services::Services& services, PowerKind kind, bool force) {
     if (!isPowerKind(kind)) {
         return false;
     }

@@ -4,7 +4,7 @@
 // calls, so every call queries, enables and requests afresh.
 #pragma once
 
-#include "system/services.h"
+#include "services/services.h"
 
 namespace tavmoor::system {
 
@@ -48,6 +48,6 @@ PowerRequest powerRequestFor(PowerKind kind, bool force, unsigned long platformI
 // Carries the request out; true when the system accepted it, false when the
 // kind is out of range, the privilege step fails (no request is made then)
 // or the system refuses. The program never reads the answer.
-bool shutDownSystem(Services& services, PowerKind kind, bool force = false);
+bool shutDownSystem(services::Services& services, PowerKind kind, bool force = false);
 
 } // namespace tavmoor::system

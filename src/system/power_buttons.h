@@ -2,11 +2,11 @@
 // confirmation and without saving the time fields first.
 #pragma once
 
-#include "system/services.h"
+#include "services/services.h"
 #include "toolkit/toolkit.h"
 
 namespace tavmoor::system {
 
-void bindPowerButtons(toolkit::Toolkit& ui, Services& services);
+void bindPowerButtons(toolkit::Toolkit& ui, services::Services& services);
 
 } // namespace tavmoor::system

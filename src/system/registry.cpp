@@ -7,13 +7,13 @@ bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
 } // namespace
 
-RegistryRoot registryRoot(int number) {
+services::RegistryRoot registryRoot(int number) {
     switch (number) {
-    case 1: return RegistryRoot::classesRoot;
-    case 2: return RegistryRoot::currentConfig;
-    case 4: return RegistryRoot::localMachine;
-    case 5: return RegistryRoot::users;
-    default: return RegistryRoot::currentUser;
+    case 1: return services::RegistryRoot::classesRoot;
+    case 2: return services::RegistryRoot::currentConfig;
+    case 4: return services::RegistryRoot::localMachine;
+    case 5: return services::RegistryRoot::users;
+    default: return services::RegistryRoot::currentUser;
     }
 }
 
@@ -35,27 +35,27 @@ RegistryPath splitRegistryPath(std::string_view path) {
     return {path.substr(0, last), path.substr(last + 1)};
 }
 
-bool registryValueExists(Services& services, RegistryRoot root, std::string_view path) {
+bool registryValueExists(services::Services& services, services::RegistryRoot root, std::string_view path) {
     const auto [key, value] = splitRegistryPath(path);
-    const OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)), key, kKeyRead)};
+    const services::OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)), key, services::kKeyRead)};
     return opened && services.registryValuePresent(opened.get(), value);
 }
 
-bool writeRegistryValue(Services& services, RegistryRoot root, std::string_view path, std::string_view text) {
+bool writeRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path, std::string_view text) {
     const auto [key, value] = splitRegistryPath(path);
-    RegistryKey handle = services.openRegistryKey(registryRoot(static_cast<int>(root)), key, kKeyWrite);
+    services::RegistryKey handle = services.openRegistryKey(registryRoot(static_cast<int>(root)), key, services::kKeyWrite);
     if (handle == 0) {
         handle = services.createRegistryKey(registryRoot(static_cast<int>(root)), key);
     }
-    const OwnedRegistryKey opened{services, handle};
+    const services::OwnedRegistryKey opened{services, handle};
     return opened && services.setRegistryText(opened.get(), value, text);
 }
 
-bool deleteRegistryValue(Services& services, RegistryRoot root, std::string_view path) {
+bool deleteRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path) {
     const auto [key, value] = splitRegistryPath(path);
     bool deleted = false;
     {
-        const OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)), key, kKeyWrite)};
+        const services::OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)), key, services::kKeyWrite)};
         deleted = opened && services.removeRegistryValue(opened.get(), value);
     }
     // An empty path names no key: deleting "" would aim at the root itself.

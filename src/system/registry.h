@@ -4,16 +4,16 @@
 // 4 HKEY_LOCAL_MACHINE, 5 HKEY_USERS, any other HKEY_CURRENT_USER.
 #pragma once
 
-#include "system/services.h"
+#include "services/services.h"
 
 #include <string_view>
 
 namespace tavmoor::system {
 
-// The root a number names: 1 to 5 as RegistryRoot numbers them, any other
+// The root a number names: 1 to 5 as services::RegistryRoot numbers them, any other
 // number HKEY_CURRENT_USER. The operations below read their root this way,
-// so RegistryRoot{7} is HKEY_CURRENT_USER too.
-RegistryRoot registryRoot(int number);
+// so services::RegistryRoot{7} is HKEY_CURRENT_USER too.
+services::RegistryRoot registryRoot(int number);
 
 // A path split at its last backslash, scanned as GBK: a byte of 0x80 or more
 // leads a double-byte character and takes the byte after it along, so a
@@ -28,14 +28,14 @@ struct RegistryPath {
 RegistryPath splitRegistryPath(std::string_view path);
 
 // True when the key opens for reading and holds the value, of any type.
-bool registryValueExists(Services& services, RegistryRoot root, std::string_view path);
+bool registryValueExists(services::Services& services, services::RegistryRoot root, std::string_view path);
 
 // Stores `text` as a string value, creating the key when it cannot be opened
 // for writing. True when the value was set.
-bool writeRegistryValue(Services& services, RegistryRoot root, std::string_view path, std::string_view text);
+bool writeRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path, std::string_view text);
 
 // Deletes the value; failing that, deletes a key named by the whole path.
 // True when either was deleted.
-bool deleteRegistryValue(Services& services, RegistryRoot root, std::string_view path);
+bool deleteRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path);
 
 } // namespace tavmoor::system

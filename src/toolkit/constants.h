@@ -1,17 +1,12 @@
-// The program's constants, in one place: its name, and the names and numbers
-// the toolkit gives Windows (window classes, window properties, private
-// messages, timer ids, the tray icon's id and callback). A second copy of
-// the program, a test or a tool finds the program's windows through them.
+// The toolkit's constants, in one place: the names and numbers it gives
+// Windows (window classes, window properties, private messages, timer ids,
+// the tray icon's id and callback). A second copy of the program, a test or
+// a tool finds the program's windows through them.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace tavmoor::toolkit {
-
-// ASCII, so the same in GBK and in UTF-16.
-inline constexpr std::string_view kProgramName = "Tavmoor";
-inline constexpr wchar_t kProgramNameWide[] = L"Tavmoor";
 
 // Window classes the toolkit registers.
 inline constexpr wchar_t kWindowClass[] = L"TavmoorWindow";

@@ -64,20 +64,26 @@ using TrayHandler = std::function<void(TrayEvent event)>;
 using MessageObserver = std::function<void(unsigned message)>;
 
 // Position state of a window, as read and written through positionState.
-namespace position {
-constexpr int normal = 0;
-constexpr int centred = 1;
-constexpr int minimised = 2;
-constexpr int maximised = 3;
-} // namespace position
+enum class PositionState : int { normal = 0, centred = 1, minimised = 2, maximised = 3 };
+// A state from outside the four, as the property takes it: clamped to them.
+constexpr PositionState clamped(PositionState state) {
+    const int number = static_cast<int>(state);
+    return static_cast<PositionState>(number < 0 ? 0 : number > 3 ? 3 : number);
+}
 
-// Message box flags, with the values of the Windows headers.
-namespace box {
-constexpr unsigned ok = 0x0;
-constexpr unsigned iconError = 0x10;
-constexpr unsigned systemModal = 0x1000;
-constexpr unsigned taskModal = 0x2000;
-} // namespace box
+// Message box flags, with the values of the Windows headers; combined with |.
+enum class BoxFlags : unsigned { ok = 0x0, iconError = 0x10, systemModal = 0x1000, taskModal = 0x2000 };
+constexpr BoxFlags operator|(BoxFlags a, BoxFlags b) {
+    return static_cast<BoxFlags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+// True when `flags` holds every bit of `flag`.
+constexpr bool holds(BoxFlags flags, BoxFlags flag) {
+    return (static_cast<unsigned>(flags) & static_cast<unsigned>(flag)) == static_cast<unsigned>(flag);
+}
+
+// The control skin's colour schemes, by the colour of their frames; any
+// other number switches the skin off, as off does.
+enum class SkinScheme : int { off = 0, blueGrey = 1, grey = 2, lavenderGrey = 3 };
 
 // Window messages the program's own logic names.
 constexpr unsigned kWmQueryEndSession = 0x0011;
@@ -102,8 +108,8 @@ public:
     virtual bool isLoaded(const WindowLayout& window) const = 0;
     virtual bool visible(const WindowLayout& window) = 0;
     virtual void setVisible(const WindowLayout& window, bool visible) = 0;
-    virtual int positionState(const WindowLayout& window) = 0;
-    virtual void setPositionState(const WindowLayout& window, int state) = 0;
+    virtual PositionState positionState(const WindowLayout& window) = 0;
+    virtual void setPositionState(const WindowLayout& window, PositionState state) = 0;
     virtual void setAlwaysOnTop(const WindowLayout& window, bool onTop) = 0;
     virtual Bytes icon(const WindowLayout& window) = 0;
     virtual void setEnterMovesFocus(const WindowLayout& window, bool on) = 0;
@@ -135,10 +141,10 @@ public:
     // Operations.
     // A message box with no owner; title "信息：" when none is given; task-modal
     // unless system-modal is asked for. Returns the button's identifier.
-    virtual int messageBox(const Text& text, unsigned flags, const std::optional<Text>& title = {}) = 0;
+    virtual int messageBox(const Text& text, BoxFlags flags, const std::optional<Text>& title = {}) = 0;
     // Flat drawing of the standard controls of every window of the thread,
-    // present and future: schemes 1 to 3; any other number switches it off.
-    virtual bool setControlSkin(int scheme) = 0;
+    // present and future, in one of the schemes; off switches it off.
+    virtual bool setControlSkin(SkinScheme scheme) = 0;
     // False when the window or any of its controls could not be made: then
     // nothing of it is left, and none of its events was raised.
     virtual bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) = 0;

@@ -1,30 +1,29 @@
-# The source tree's floors: base at the bottom; the toolkit and the system
-# services on it; the layouts on the toolkit; the handlers (the schedule, the
-# shell, and the power and autostart handlers in system/) above. No file
-# includes a header of a floor above its own.
+# The source tree's floors, each folder one floor: base at the bottom; the
+# system services and the toolkit on it; the layouts on the toolkit; the
+# handlers above: the power, registry and autostart handlers (system), the
+# schedule on them, the shell on everything. No file includes a header of a
+# floor above its own, nor of a folder no floor names.
 #   cmake -DSOURCE_DIR=<src> -P include_floors_test.cmake
 cmake_policy(SET CMP0057 NEW)
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(allowed_base base)
+set(allowed_services base services)
 set(allowed_toolkit base toolkit)
-set(allowed_system_services base system)
 set(allowed_layouts base toolkit layouts)
-set(allowed_system_handlers base toolkit system layouts)
-set(allowed_schedule base toolkit system layouts schedule)
-set(allowed_shell base toolkit system layouts schedule shell)
+set(allowed_system base services toolkit layouts system)
+set(allowed_schedule base services toolkit layouts system schedule)
+set(allowed_shell base services toolkit layouts system schedule shell)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+if(NOT sources)
+  message(FATAL_ERROR "no source file under ${SOURCE_DIR}")
+endif()
 set(failures 0)
 foreach(source IN LISTS sources)
-  string(REGEX MATCH "^[a-z]+" folder "${source}")
-  set(floor ${folder})
-  if(folder STREQUAL "system")
-    if(source MATCHES "/(autostart|power_buttons)[^/]*$")
-      set(floor system_handlers)
-    else()
-      set(floor system_services)
-    endif()
-  endif()
+  string(REGEX MATCH "^[a-z]+" floor "${source}")
   if(NOT DEFINED allowed_${floor})
+    message(SEVERE_WARNING "${source} is in ${floor}/, which stands on no floor")
+    math(EXPR failures "${failures} + 1")
     continue()
   endif()
   file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include \"[a-z]+/")

@@ -5,13 +5,13 @@
 namespace tavmoor::fakes {
 namespace {
 
-std::string rootName(system::RegistryRoot root) {
+std::string rootName(services::RegistryRoot root) {
     switch (root) {
-    case system::RegistryRoot::classesRoot: return "HKCR";
-    case system::RegistryRoot::currentConfig: return "HKCC";
-    case system::RegistryRoot::currentUser: return "HKCU";
-    case system::RegistryRoot::localMachine: return "HKLM";
-    case system::RegistryRoot::users: return "HKU";
+    case services::RegistryRoot::classesRoot: return "HKCR";
+    case services::RegistryRoot::currentConfig: return "HKCC";
+    case services::RegistryRoot::currentUser: return "HKCU";
+    case services::RegistryRoot::localMachine: return "HKLM";
+    case services::RegistryRoot::users: return "HKU";
     }
     return "?";
 }
@@ -61,14 +61,14 @@ std::optional<FakeRegistry::Value> FakeRegistry::value(Root root, std::string_vi
     return found == key->second.end() ? std::nullopt : std::optional<Value>{found->second};
 }
 
-system::RegistryKey FakeRegistry::open(Root root, std::string_view path, std::uint32_t access) {
-    const bool writable = (access & system::kKeyWrite & ~system::kKeyRead) != 0;
+services::RegistryKey FakeRegistry::open(Root root, std::string_view path, std::uint32_t access) {
+    const bool writable = (access & services::kKeyWrite & ~services::kKeyRead) != 0;
     const bool ok = hasKey(root, path) && !(writable && refusingWrites.contains(root));
     record(join({"open", rootName(root), path, hex(access)}), ok);
     return ok ? hand({root, std::string{path}}, writable) : 0;
 }
 
-system::RegistryKey FakeRegistry::create(Root root, std::string_view path) {
+services::RegistryKey FakeRegistry::create(Root root, std::string_view path) {
     const bool ok = !refusingWrites.contains(root);
     record(join({"create", rootName(root), path}), ok);
     if (!ok) {
@@ -78,14 +78,14 @@ system::RegistryKey FakeRegistry::create(Root root, std::string_view path) {
     return hand({root, std::string{path}}, true);
 }
 
-bool FakeRegistry::query(system::RegistryKey key, std::string_view name) {
+bool FakeRegistry::query(services::RegistryKey key, std::string_view name) {
     const Handle* opened = handle(key);
     const bool ok = opened != nullptr && value(opened->key.first, opened->key.second, name).has_value();
     record(join({"query", opened ? opened->key.second : "?", name}), ok);
     return ok;
 }
 
-bool FakeRegistry::setText(system::RegistryKey key, std::string_view name, std::string_view text) {
+bool FakeRegistry::setText(services::RegistryKey key, std::string_view name, std::string_view text) {
     const Handle* opened = handle(key);
     std::string bytes{text};
     bytes += '\0';
@@ -97,7 +97,7 @@ bool FakeRegistry::setText(system::RegistryKey key, std::string_view name, std::
     return ok;
 }
 
-bool FakeRegistry::removeValue(system::RegistryKey key, std::string_view name) {
+bool FakeRegistry::removeValue(services::RegistryKey key, std::string_view name) {
     const Handle* opened = handle(key);
     const bool ok = writableHandle(key) && value(opened->key.first, opened->key.second, name).has_value();
     record(join({"deleteValue", opened ? opened->key.second : "?", name}), ok);
@@ -122,24 +122,24 @@ bool FakeRegistry::removeKey(Root root, std::string_view path) {
     return ok;
 }
 
-void FakeRegistry::close(system::RegistryKey key) {
+void FakeRegistry::close(services::RegistryKey key) {
     const Handle* opened = handle(key);
     record(join({"close", opened ? opened->key.second : "?"}), opened != nullptr);
     open_.erase(key);
 }
 
-system::RegistryKey FakeRegistry::hand(KeyName key, bool writable) {
-    const system::RegistryKey id = next_++;
+services::RegistryKey FakeRegistry::hand(KeyName key, bool writable) {
+    const services::RegistryKey id = next_++;
     open_.emplace(id, Handle{std::move(key), writable});
     return id;
 }
 
-const FakeRegistry::Handle* FakeRegistry::handle(system::RegistryKey key) const {
+const FakeRegistry::Handle* FakeRegistry::handle(services::RegistryKey key) const {
     const auto found = open_.find(key);
     return found == open_.end() ? nullptr : &found->second;
 }
 
-bool FakeRegistry::writableHandle(system::RegistryKey key) const {
+bool FakeRegistry::writableHandle(services::RegistryKey key) const {
     const Handle* opened = handle(key);
     return opened != nullptr && opened->writable && !refusingWrites.contains(opened->key.first);
 }

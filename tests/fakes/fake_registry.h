@@ -8,7 +8,7 @@
 // Paths compare exactly (the real registry ignores case).
 #pragma once
 
-#include "system/services.h"
+#include "services/services.h"
 
 #include <cstdint>
 #include <map>
@@ -23,7 +23,7 @@ namespace tavmoor::fakes {
 
 class FakeRegistry {
 public:
-    using Root = system::RegistryRoot;
+    using Root = services::RegistryRoot;
     static constexpr unsigned kString = 1; // REG_SZ
     static constexpr unsigned kNumber = 4; // REG_DWORD
 
@@ -46,14 +46,14 @@ public:
     // test can see registry calls among the toolkit's.
     std::vector<std::string>* alsoTo = nullptr;
 
-    // The primitives behind system::Services.
-    system::RegistryKey open(Root root, std::string_view path, std::uint32_t access);
-    system::RegistryKey create(Root root, std::string_view path);
-    bool query(system::RegistryKey key, std::string_view name);
-    bool setText(system::RegistryKey key, std::string_view name, std::string_view text);
-    bool removeValue(system::RegistryKey key, std::string_view name);
+    // The primitives behind services::Services.
+    services::RegistryKey open(Root root, std::string_view path, std::uint32_t access);
+    services::RegistryKey create(Root root, std::string_view path);
+    bool query(services::RegistryKey key, std::string_view name);
+    bool setText(services::RegistryKey key, std::string_view name, std::string_view text);
+    bool removeValue(services::RegistryKey key, std::string_view name);
     bool removeKey(Root root, std::string_view path);
-    void close(system::RegistryKey key);
+    void close(services::RegistryKey key);
 
 private:
     using KeyName = std::pair<Root, std::string>;
@@ -62,14 +62,14 @@ private:
         bool writable = false;
     };
 
-    system::RegistryKey hand(KeyName key, bool writable);
-    const Handle* handle(system::RegistryKey key) const;
-    bool writableHandle(system::RegistryKey key) const;
+    services::RegistryKey hand(KeyName key, bool writable);
+    const Handle* handle(services::RegistryKey key) const;
+    bool writableHandle(services::RegistryKey key) const;
     void record(std::string line, bool succeeded);
 
     std::map<KeyName, std::map<std::string, Value, std::less<>>> keys_;
-    std::map<system::RegistryKey, Handle> open_;
-    system::RegistryKey next_ = 1;
+    std::map<services::RegistryKey, Handle> open_;
+    services::RegistryKey next_ = 1;
 };
 
 } // namespace tavmoor::fakes

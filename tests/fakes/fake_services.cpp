@@ -12,12 +12,12 @@ std::string hex(unsigned long value) {
     return text;
 }
 
-class FakeToken final : public system::AccessToken {
+class FakeToken final : public services::AccessToken {
 public:
     FakeToken(std::vector<std::string>& calls, unsigned long lastError) : calls_(calls), lastError_(lastError) {}
     ~FakeToken() override { calls_.push_back("closeToken"); }
 
-    unsigned long adjustPrivilege(system::PrivilegeId privilege, unsigned long attributes) override {
+    unsigned long adjustPrivilege(services::PrivilegeId privilege, unsigned long attributes) override {
         calls_.push_back("adjustPrivilege " + std::to_string(privilege.lowPart) + ":" +
                          std::to_string(privilege.highPart) + " attributes=" + std::to_string(attributes));
         return lastError_;
@@ -30,7 +30,7 @@ private:
 
 } // namespace
 
-system::LocalTime later(const system::LocalTime& time, int seconds) {
+services::LocalTime later(const services::LocalTime& time, int seconds) {
     using namespace std::chrono;
     const sys_days date = year{time.year} / month{static_cast<unsigned>(time.month)} /
                           day{static_cast<unsigned>(time.day)};
@@ -39,7 +39,7 @@ system::LocalTime later(const system::LocalTime& time, int seconds) {
     const sys_days newDate = floor<days>(moment);
     const year_month_day ymd{newDate};
     const hh_mm_ss clock{moment - newDate};
-    return system::LocalTime{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+    return services::LocalTime{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
                              static_cast<int>(static_cast<unsigned>(ymd.day())),
                              static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
                              static_cast<int>(clock.seconds().count())};
@@ -58,9 +58,9 @@ bool FakeServices::replaceFileBeside(std::string_view name, std::string_view byt
     return true;
 }
 
-system::LocalTime FakeServices::localTime() {
+services::LocalTime FakeServices::localTime() {
     ++timeReads;
-    const system::LocalTime read = now;
+    const services::LocalTime read = now;
     now = later(now, secondsPerRead);
     return read;
 }
@@ -70,7 +70,7 @@ unsigned long FakeServices::platformId() {
     return platform;
 }
 
-std::unique_ptr<system::AccessToken> FakeServices::openProcessToken(unsigned long access) {
+std::unique_ptr<services::AccessToken> FakeServices::openProcessToken(unsigned long access) {
     powerCalls.push_back("openProcessToken " + hex(access));
     if (!tokenOpens) {
         return nullptr;
@@ -78,7 +78,7 @@ std::unique_ptr<system::AccessToken> FakeServices::openProcessToken(unsigned lon
     return std::make_unique<FakeToken>(powerCalls, adjustLastError);
 }
 
-system::PrivilegeId FakeServices::lookupPrivilegeValue(std::string_view name) {
+services::PrivilegeId FakeServices::lookupPrivilegeValue(std::string_view name) {
     powerCalls.push_back("lookupPrivilegeValue " + std::string{name});
     return shutdownPrivilege;
 }
@@ -95,32 +95,32 @@ bool FakeServices::setSystemPowerState(bool suspend, bool force) {
     return requestsAccepted;
 }
 
-system::RegistryKey FakeServices::openRegistryKey(system::RegistryRoot root, std::string_view path,
+services::RegistryKey FakeServices::openRegistryKey(services::RegistryRoot root, std::string_view path,
                                                   std::uint32_t access) {
     return registry.open(root, path, access);
 }
 
-system::RegistryKey FakeServices::createRegistryKey(system::RegistryRoot root, std::string_view path) {
+services::RegistryKey FakeServices::createRegistryKey(services::RegistryRoot root, std::string_view path) {
     return registry.create(root, path);
 }
 
-bool FakeServices::registryValuePresent(system::RegistryKey key, std::string_view name) {
+bool FakeServices::registryValuePresent(services::RegistryKey key, std::string_view name) {
     return registry.query(key, name);
 }
 
-bool FakeServices::setRegistryText(system::RegistryKey key, std::string_view name, std::string_view text) {
+bool FakeServices::setRegistryText(services::RegistryKey key, std::string_view name, std::string_view text) {
     return registry.setText(key, name, text);
 }
 
-bool FakeServices::removeRegistryValue(system::RegistryKey key, std::string_view name) {
+bool FakeServices::removeRegistryValue(services::RegistryKey key, std::string_view name) {
     return registry.removeValue(key, name);
 }
 
-bool FakeServices::removeRegistryKey(system::RegistryRoot root, std::string_view path) {
+bool FakeServices::removeRegistryKey(services::RegistryRoot root, std::string_view path) {
     return registry.removeKey(root, path);
 }
 
-void FakeServices::closeRegistryKey(system::RegistryKey key) { registry.close(key); }
+void FakeServices::closeRegistryKey(services::RegistryKey key) { registry.close(key); }
 
 std::optional<std::string> FakeServices::currentDirectory() { return directory; }
 

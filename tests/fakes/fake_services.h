@@ -7,7 +7,7 @@
 #pragma once
 
 #include "fakes/fake_registry.h"
-#include "system/services.h"
+#include "services/services.h"
 
 #include <map>
 #include <optional>
@@ -18,28 +18,28 @@ namespace tavmoor::fakes {
 
 // `time` moved on by `seconds` (negative moves back), across days, months
 // and years.
-system::LocalTime later(const system::LocalTime& time, int seconds);
+services::LocalTime later(const services::LocalTime& time, int seconds);
 
-class FakeServices : public system::Services {
+class FakeServices : public services::Services {
 public:
     std::string readFileBeside(std::string_view name) override;
     bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
 
-    system::LocalTime localTime() override;
+    services::LocalTime localTime() override;
 
     unsigned long platformId() override;
-    std::unique_ptr<system::AccessToken> openProcessToken(unsigned long access) override;
-    system::PrivilegeId lookupPrivilegeValue(std::string_view name) override;
+    std::unique_ptr<services::AccessToken> openProcessToken(unsigned long access) override;
+    services::PrivilegeId lookupPrivilegeValue(std::string_view name) override;
     bool exitWindows(unsigned flags) override;
     bool setSystemPowerState(bool suspend, bool force) override;
 
-    system::RegistryKey openRegistryKey(system::RegistryRoot root, std::string_view path, std::uint32_t access) override;
-    system::RegistryKey createRegistryKey(system::RegistryRoot root, std::string_view path) override;
-    bool registryValuePresent(system::RegistryKey key, std::string_view name) override;
-    bool setRegistryText(system::RegistryKey key, std::string_view name, std::string_view text) override;
-    bool removeRegistryValue(system::RegistryKey key, std::string_view name) override;
-    bool removeRegistryKey(system::RegistryRoot root, std::string_view path) override;
-    void closeRegistryKey(system::RegistryKey key) override;
+    services::RegistryKey openRegistryKey(services::RegistryRoot root, std::string_view path, std::uint32_t access) override;
+    services::RegistryKey createRegistryKey(services::RegistryRoot root, std::string_view path) override;
+    bool registryValuePresent(services::RegistryKey key, std::string_view name) override;
+    bool setRegistryText(services::RegistryKey key, std::string_view name, std::string_view text) override;
+    bool removeRegistryValue(services::RegistryKey key, std::string_view name) override;
+    bool removeRegistryKey(services::RegistryRoot root, std::string_view path) override;
+    void closeRegistryKey(services::RegistryKey key) override;
     std::optional<std::string> currentDirectory() override;
     std::optional<std::string> executableName() override;
 
@@ -47,17 +47,17 @@ public:
     bool failWrites = false;
 
     // The test clock: a read gives `now`, then moves it on by `secondsPerRead`.
-    system::LocalTime now{2026, 12, 12, 12, 0, 0};
+    services::LocalTime now{2026, 12, 12, 12, 0, 0};
     int secondsPerRead = 0;
     int timeReads = 0;
 
     // Power and privileges.
     std::vector<std::string> powerCalls;
     // The test clock's time at each exitWindows.
-    std::vector<system::LocalTime> exitTimes;
+    std::vector<services::LocalTime> exitTimes;
     unsigned long platform = 2; // the NT family
     bool tokenOpens = true;
-    system::PrivilegeId shutdownPrivilege{19, 0};
+    services::PrivilegeId shutdownPrivilege{19, 0};
     unsigned long adjustLastError = 0;
     bool requestsAccepted = true;
 

@@ -27,10 +27,10 @@ FakeToolkit::WindowState freshFrom(const WindowLayout& layout) {
 }
 
 // Position states as read back: centred reads as normal.
-int effective(int state) {
-    return state == toolkit::position::minimised || state == toolkit::position::maximised
+toolkit::PositionState effective(toolkit::PositionState state) {
+    return state == toolkit::PositionState::minimised || state == toolkit::PositionState::maximised
                ? state
-               : toolkit::position::normal;
+               : toolkit::PositionState::normal;
 }
 
 std::string flag(bool on) { return on ? "1" : "0"; }
@@ -213,21 +213,21 @@ void FakeToolkit::setVisible(const WindowLayout& window, bool visible) {
     }
 }
 
-int FakeToolkit::positionState(const WindowLayout& window) {
+toolkit::PositionState FakeToolkit::positionState(const WindowLayout& window) {
     const auto* state = find(window);
-    return state ? effective(state->positionState) : 0;
+    return state ? effective(state->positionState) : toolkit::PositionState::normal;
 }
 
 // Acts only while the window is visible; a change between normal, minimised
 // and maximised raises size changed inside the write, as WM_SIZE would.
-void FakeToolkit::setPositionState(const WindowLayout& window, int state) {
-    const int clamped = std::clamp(state, toolkit::position::normal, toolkit::position::maximised);
-    record({"setPositionState", window.title, std::to_string(clamped)});
+void FakeToolkit::setPositionState(const WindowLayout& window, toolkit::PositionState state) {
+    const toolkit::PositionState clamped = toolkit::clamped(state);
+    record({"setPositionState", window.title, std::to_string(static_cast<int>(clamped))});
     auto* loaded = find(window);
     if (!loaded || !loaded->visible) {
         return;
     }
-    const int before = effective(loaded->positionState);
+    const toolkit::PositionState before = effective(loaded->positionState);
     loaded->positionState = clamped;
     if (effective(clamped) != before) {
         raiseSizeChanged(window);
@@ -342,8 +342,8 @@ void FakeToolkit::setMenuChecked(const WindowLayout& window, std::string_view ca
 
 // Operations.
 
-int FakeToolkit::messageBox(const Text& text, unsigned flags, const std::optional<Text>& title) {
-    std::string line = call({"messageBox", text, "flags=" + hex(flags)});
+int FakeToolkit::messageBox(const Text& text, toolkit::BoxFlags flags, const std::optional<Text>& title) {
+    std::string line = call({"messageBox", text, "flags=" + hex(static_cast<unsigned>(flags))});
     if (title) {
         line += " title=" + *title;
     }
@@ -352,8 +352,8 @@ int FakeToolkit::messageBox(const Text& text, unsigned flags, const std::optiona
     return messageBoxAnswer;
 }
 
-bool FakeToolkit::setControlSkin(int scheme) {
-    record({"setControlSkin", std::to_string(scheme)});
+bool FakeToolkit::setControlSkin(toolkit::SkinScheme scheme) {
+    record({"setControlSkin", std::to_string(static_cast<int>(scheme))});
     controlSkin = scheme;
     return true;
 }
@@ -373,9 +373,9 @@ bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* par
     }
     if (auto* state = find(window)) {
         // Already loaded: restored when minimised, else only activated.
-        if (effective(state->positionState) == toolkit::position::minimised) {
+        if (effective(state->positionState) == toolkit::PositionState::minimised) {
             state->visible = true;
-            state->positionState = toolkit::position::normal;
+            state->positionState = toolkit::PositionState::normal;
             raiseSizeChanged(window);
         }
         return true;

@@ -53,7 +53,7 @@ public:
     // What the program can observe of one loaded window.
     struct WindowState {
         bool visible = false;
-        int positionState = toolkit::position::normal;
+        toolkit::PositionState positionState = toolkit::PositionState::normal;
         bool alwaysOnTop = false;
         bool enterMovesFocus = false;
         bool enabled = true;
@@ -74,7 +74,7 @@ public:
 
     struct MessageBoxCall {
         Text text;
-        unsigned flags = 0;
+        toolkit::BoxFlags flags = toolkit::BoxFlags::ok;
         std::optional<Text> title;
     };
 
@@ -105,7 +105,7 @@ public:
     std::vector<std::string> calls;
     std::vector<MessageBoxCall> messageBoxes;
     int messageBoxAnswer = 1; // IDOK
-    int controlSkin = 0;
+    toolkit::SkinScheme controlSkin = toolkit::SkinScheme::off;
     // Set when the last loaded window was destroyed (the toolkit's quit message).
     bool quitPosted = false;
     // Runs inside a modal loadWindow of that window, in place of the nested loop.
@@ -130,8 +130,8 @@ public:
     bool isLoaded(const WindowLayout& window) const override;
     bool visible(const WindowLayout& window) override;
     void setVisible(const WindowLayout& window, bool visible) override;
-    int positionState(const WindowLayout& window) override;
-    void setPositionState(const WindowLayout& window, int state) override;
+    toolkit::PositionState positionState(const WindowLayout& window) override;
+    void setPositionState(const WindowLayout& window, toolkit::PositionState state) override;
     void setAlwaysOnTop(const WindowLayout& window, bool onTop) override;
     toolkit::Bytes icon(const WindowLayout& window) override;
     void setEnterMovesFocus(const WindowLayout& window, bool on) override;
@@ -150,8 +150,8 @@ public:
     bool menuChecked(const WindowLayout& window, std::string_view caption) override;
     void setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) override;
 
-    int messageBox(const Text& text, unsigned flags, const std::optional<Text>& title = {}) override;
-    bool setControlSkin(int scheme) override;
+    int messageBox(const Text& text, toolkit::BoxFlags flags, const std::optional<Text>& title = {}) override;
+    bool setControlSkin(toolkit::SkinScheme scheme) override;
     bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) override;
     void destroyWindow(const WindowLayout& window) override;
     [[noreturn]] void endProgram(int exitCode) override;

@@ -117,7 +117,7 @@ protected:
         pumpMessages();
     }
 
-    void TearDown() override { setControlSkin(0); }
+    void TearDown() override { setControlSkin(SkinScheme::off); }
 
     HWND add(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, RECT place) {
         const HWND control = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
@@ -144,7 +144,7 @@ protected:
 
 TEST_F(ControlSkin, FramesEditFieldsPresentAndFutureInTheSchemeColour) {
     const HWND before = addEdit(10);
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     const HWND after = addEdit(40);
     redraw();
 
@@ -156,7 +156,7 @@ TEST_F(ControlSkin, FramesEditFieldsPresentAndFutureInTheSchemeColour) {
 }
 
 TEST_F(ControlSkin, DisabledEditGetsAPlainGreyFrameUntilEnabled) {
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     const HWND edit = addEdit(10, WS_DISABLED);
     redraw();
     EXPECT_EQ(leftFrame(edit), rgbText(GetSysColor(COLOR_BTNSHADOW)));
@@ -169,7 +169,7 @@ TEST_F(ControlSkin, DisabledEditGetsAPlainGreyFrameUntilEnabled) {
 }
 
 TEST_F(ControlSkin, PushButtonIsFlatAndDarkensItsFrameWhilePressed) {
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     const HWND button = add(L"BUTTON", L"关机", BS_PUSHBUTTON | BS_MULTILINE, 0, {10, 10, 75, 25});
     redraw();
     EXPECT_EQ(leftFrame(button), rgbText(kScheme3Frame));
@@ -185,7 +185,7 @@ TEST_F(ControlSkin, PushButtonIsFlatAndDarkensItsFrameWhilePressed) {
 }
 
 TEST_F(ControlSkin, CheckBoxStillTogglesAndReportsClicksWhileSkinned) {
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     const HWND box = add(L"BUTTON", L"开机自动运行", BS_AUTOCHECKBOX | BS_MULTILINE, 0, {10, 10, 160, 20});
     redraw();
 
@@ -200,7 +200,7 @@ TEST_F(ControlSkin, CheckBoxStillTogglesAndReportsClicksWhileSkinned) {
 }
 
 TEST_F(ControlSkin, CheckBoxDrawsAFlatBoxOnTheParentsBackground) {
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     const HWND box = add(L"BUTTON", L"开机自动运行", BS_AUTOCHECKBOX | BS_MULTILINE, 0, {10, 10, 160, 20});
     SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
     redraw();
@@ -214,7 +214,7 @@ TEST_F(ControlSkin, CheckBoxDrawsAFlatBoxOnTheParentsBackground) {
 
 TEST_F(ControlSkin, GroupBoxFrameTakesTheSchemeColour) {
     const HWND group = add(L"BUTTON", L"设置", BS_GROUPBOX, 0, {10, 10, 170, 90});
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     redraw();
     EXPECT_EQ(leftFrame(group), rgbText(kScheme3Frame));
     EXPECT_EQ(rgbText(clientPixel(group, 85, 89)), rgbText(kScheme3Frame));
@@ -229,7 +229,7 @@ TEST_F(ControlSkin, GroupBoxHoldingControlsPaintsItsInteriorAroundThem) {
     const HWND group = add(L"BUTTON", L"设置", BS_GROUPBOX, 0, {10, 10, 170, 90});
     const HWND inside = add(L"EDIT", L"22", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, {10, 30, 60, 22});
     SetParent(inside, group);
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     redraw();
     EXPECT_EQ(rgbText(clientPixel(group, 120, 60)), rgbText(kParentBackground));
     EXPECT_EQ(rgbText(clientPixel(group, 40, 40)), rgbText(GetSysColor(COLOR_WINDOW)));
@@ -238,7 +238,7 @@ TEST_F(ControlSkin, GroupBoxHoldingControlsPaintsItsInteriorAroundThem) {
 
 TEST_F(ControlSkin, DropDownComboBoxAndUpDownGetAFrame) {
     ASSERT_TRUE(registerUpDownClass());
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     const HWND combo = add(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL, 0, {10, 10, 120, 120});
     const HWND upDown = add(L"msctls_updown32", L"", 0, 0, {140, 10, 18, 24});
     redraw();
@@ -252,12 +252,12 @@ TEST_F(ControlSkin, SwitchingOffRestoresTheNormalDrawing) {
     const HWND button = add(L"BUTTON", L"重启", BS_PUSHBUTTON, 0, {10, 40, 75, 25});
     const LONG_PTR editProcedure = procedureOf(edit);
     const LONG_PTR buttonProcedure = procedureOf(button);
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     redraw();
     ASSERT_EQ(leftFrame(edit), rgbText(kScheme3Frame));
     ASSERT_EQ(leftFrame(button), rgbText(kScheme3Frame));
 
-    EXPECT_TRUE(setControlSkin(0));
+    EXPECT_TRUE(setControlSkin(SkinScheme::off));
     redraw();
     EXPECT_NE(leftFrame(edit), rgbText(kScheme3Frame));
     EXPECT_NE(leftFrame(button), rgbText(kScheme3Frame));
@@ -283,12 +283,12 @@ LRESULT CALLBACK outerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 TEST_F(ControlSkin, ProcedureInstalledOverTheSkinSurvivesSwitchingOff) {
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     const HWND edit = addEdit(10);
     SetWindowLongPtrW(edit, GWLP_USERDATA,
                       SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&outerProcedure)));
 
-    EXPECT_TRUE(setControlSkin(0));
+    EXPECT_TRUE(setControlSkin(SkinScheme::off));
     redraw();
     EXPECT_EQ(SendMessageW(edit, kAskTheOuterProcedure, 0, 0), kOuterAnswer);
     SetWindowTextW(edit, L"30");
@@ -298,43 +298,43 @@ TEST_F(ControlSkin, ProcedureInstalledOverTheSkinSurvivesSwitchingOff) {
     EXPECT_NE(leftFrame(edit), rgbText(kScheme3Frame));
 
     // And switched on again, the skin applies through the same chain.
-    EXPECT_TRUE(setControlSkin(3));
+    EXPECT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     redraw();
     EXPECT_EQ(leftFrame(edit), rgbText(kScheme3Frame));
 }
 
 TEST(ControlSkinColours, SchemeThreeIsLavenderGreyAndTheSchemesDiffer) {
-    EXPECT_EQ(controlSkinFrameColour(3), kScheme3Frame);
-    ASSERT_TRUE(controlSkinFrameColour(1) && controlSkinFrameColour(2));
-    EXPECT_NE(controlSkinFrameColour(1), controlSkinFrameColour(2));
-    EXPECT_NE(controlSkinFrameColour(1), kScheme3Frame);
-    EXPECT_NE(controlSkinFrameColour(2), kScheme3Frame);
+    EXPECT_EQ(controlSkinFrameColour(SkinScheme::lavenderGrey), kScheme3Frame);
+    ASSERT_TRUE(controlSkinFrameColour(SkinScheme::blueGrey) && controlSkinFrameColour(SkinScheme::grey));
+    EXPECT_NE(controlSkinFrameColour(SkinScheme::blueGrey), controlSkinFrameColour(SkinScheme::grey));
+    EXPECT_NE(controlSkinFrameColour(SkinScheme::blueGrey), kScheme3Frame);
+    EXPECT_NE(controlSkinFrameColour(SkinScheme::grey), kScheme3Frame);
 }
 
-class ControlSkinScheme : public ControlSkin, public testing::WithParamInterface<int> {};
+class ControlSkinScheme : public ControlSkin, public testing::WithParamInterface<SkinScheme> {};
 
 TEST_P(ControlSkinScheme, ChangingTheSchemeRecoloursPresentControls) {
     const HWND edit = addEdit(10);
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     EXPECT_TRUE(setControlSkin(GetParam()));
     redraw();
     EXPECT_EQ(leftFrame(edit), rgbText(*controlSkinFrameColour(GetParam())));
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlSkinEachScheme, ControlSkinScheme, testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(ControlSkinEachScheme, ControlSkinScheme, testing::Values(SkinScheme::blueGrey, SkinScheme::grey, SkinScheme::lavenderGrey));
 
-class ControlSkinOff : public ControlSkin, public testing::WithParamInterface<int> {};
+class ControlSkinOff : public ControlSkin, public testing::WithParamInterface<SkinScheme> {};
 
 TEST_P(ControlSkinOff, AnyOtherNumberSwitchesTheSkinOff) {
     const HWND edit = addEdit(10);
-    ASSERT_TRUE(setControlSkin(3));
+    ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
     EXPECT_FALSE(controlSkinFrameColour(GetParam()));
     EXPECT_TRUE(setControlSkin(GetParam()));
     redraw();
     EXPECT_NE(leftFrame(edit), rgbText(kScheme3Frame));
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlSkinOtherNumbers, ControlSkinOff, testing::Values(0, 4, -1, 100));
+INSTANTIATE_TEST_SUITE_P(ControlSkinOtherNumbers, ControlSkinOff, testing::Values(SkinScheme::off, SkinScheme{4}, SkinScheme{-1}, SkinScheme{100}));
 
 } // namespace
 } // namespace tavmoor::toolkit::win32

@@ -69,14 +69,14 @@ class HighContrast : public testing_support::ToolkitTest {
 protected:
     void TearDown() override {
         overrideHighContrast(std::nullopt);
-        setControlSkin(0);
+        setControlSkin(SkinScheme::off);
     }
 
     // The main window shown, skinned as the program has it, with a clock text
     // and an hour in its red field.
     void showMain(bool highContrast) {
         overrideHighContrast(highContrast);
-        ASSERT_TRUE(setControlSkin(3));
+        ASSERT_TRUE(setControlSkin(SkinScheme::lavenderGrey));
         ASSERT_TRUE(ui->loadWindow(mainWindow(), nullptr, false));
         main = ui->windowHandle(mainWindow());
         ui->setText(mainWindow(), MainWindow::clockLabel, "2026 12 12");

@@ -154,7 +154,7 @@ TEST_F(Dpi, CentredIsCentredAtTheSizeTheWindowHasAtItsScale) {
         moveToMonitorAt(main, dpi);
         SetWindowPos(main, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-        ui->setPositionState(mainWindow(), position::centred);
+        ui->setPositionState(mainWindow(), PositionState::centred);
 
         RECT r{};
         GetWindowRect(main, &r);

@@ -185,12 +185,12 @@ TEST_F(RangeCheck, LeavingBecauseTheWindowWentAwayShowsNothingAndTheNextDepartur
     SetActiveWindow(main);
     pumpFor(100ms);
     ASSERT_EQ(GetFocus(), control(MainWindow::hourField));
-    ui->setPositionState(mainWindow(), position::minimised);
+    ui->setPositionState(mainWindow(), PositionState::minimised);
     settle();
     EXPECT_EQ(watcher->seen(), 0) << "the window minimised";
     DestroyWindow(other);
 
-    ui->setPositionState(mainWindow(), position::normal);
+    ui->setPositionState(mainWindow(), PositionState::normal);
     SetActiveWindow(main);
     pumpFor(100ms);
     ASSERT_EQ(GetFocus(), control(MainWindow::hourField));

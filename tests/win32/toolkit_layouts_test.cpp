@@ -2,11 +2,11 @@
 // fonts, colours, icons, texts, and the keyboard (Tab, Shift+Tab, Enter).
 #include "toolkit_fixture.h"
 
-#include "base/text.h"
+#include "base/win32/gbk_text.h"
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "toolkit/geometry.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/window_text.h"
 
 #include <cstring>
 
@@ -39,7 +39,7 @@ protected:
     HWND showMain() {
         const HWND main = loadMain();
         ui->setVisible(mainWindow(), true);
-        ui->setPositionState(mainWindow(), position::normal);
+        ui->setPositionState(mainWindow(), PositionState::normal);
         SetForegroundWindow(main);
         pumpFor(100ms);
         return main;
@@ -403,27 +403,27 @@ TEST_F(Keyboard, ASelectionRunsFromTheStartForTheGivenLength) {
 
 TEST_F(Keyboard, PositionStateWritesActOnlyWhileVisible) {
     loadMain();
-    ui->setPositionState(mainWindow(), position::minimised);
-    EXPECT_EQ(ui->positionState(mainWindow()), position::normal) << "a hidden window only records it";
+    ui->setPositionState(mainWindow(), PositionState::minimised);
+    EXPECT_EQ(ui->positionState(mainWindow()), PositionState::normal) << "a hidden window only records it";
     EXPECT_FALSE(ui->visible(mainWindow()));
 
     ui->setVisible(mainWindow(), true);
-    ui->setPositionState(mainWindow(), 7); // clamped to maximised
-    EXPECT_EQ(ui->positionState(mainWindow()), position::maximised);
-    ui->setPositionState(mainWindow(), position::normal);
-    EXPECT_EQ(ui->positionState(mainWindow()), position::normal);
-    ui->setPositionState(mainWindow(), position::minimised);
-    EXPECT_EQ(ui->positionState(mainWindow()), position::minimised);
+    ui->setPositionState(mainWindow(), PositionState{7}); // clamped to maximised
+    EXPECT_EQ(ui->positionState(mainWindow()), PositionState::maximised);
+    ui->setPositionState(mainWindow(), PositionState::normal);
+    EXPECT_EQ(ui->positionState(mainWindow()), PositionState::normal);
+    ui->setPositionState(mainWindow(), PositionState::minimised);
+    EXPECT_EQ(ui->positionState(mainWindow()), PositionState::minimised);
     ui->setVisible(mainWindow(), false);
     ui->setVisible(mainWindow(), true);
-    EXPECT_EQ(ui->positionState(mainWindow()), position::minimised) << "a minimised window stays minimised when shown";
-    ui->setPositionState(mainWindow(), position::normal);
-    EXPECT_EQ(ui->positionState(mainWindow()), position::normal);
+    EXPECT_EQ(ui->positionState(mainWindow()), PositionState::minimised) << "a minimised window stays minimised when shown";
+    ui->setPositionState(mainWindow(), PositionState::normal);
+    EXPECT_EQ(ui->positionState(mainWindow()), PositionState::normal);
     SetWindowPos(ui->windowHandle(mainWindow()), nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ui->setPositionState(mainWindow(), position::centred);
+    ui->setPositionState(mainWindow(), PositionState::centred);
     RECT r{};
     GetWindowRect(ui->windowHandle(mainWindow()), &r);
-    EXPECT_EQ(ui->positionState(mainWindow()), position::normal);
+    EXPECT_EQ(ui->positionState(mainWindow()), PositionState::normal);
     EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 197) / 2);
 }
 
@@ -432,9 +432,9 @@ TEST_F(Keyboard, AMinimiseRunsTheSizeChangedHandlerInsideTheWrite) {
     ui->setVisible(mainWindow(), true);
     bool inside = false;
     bool writing = false;
-    ui->onSizeChanged(mainWindow(), [&] { inside = writing && ui->positionState(mainWindow()) == position::minimised; });
+    ui->onSizeChanged(mainWindow(), [&] { inside = writing && ui->positionState(mainWindow()) == PositionState::minimised; });
     writing = true;
-    ui->setPositionState(mainWindow(), position::minimised);
+    ui->setPositionState(mainWindow(), PositionState::minimised);
     writing = false;
     EXPECT_TRUE(inside);
 }

@@ -151,12 +151,12 @@ TEST_F(Lifecycle, LoadingALoadedWindowMakesNoSecondOneAndRaisesNoCreated) {
 
 TEST_F(Lifecycle, LoadingAMinimisedLoadedWindowRestoresIt) {
     ASSERT_TRUE(ui->loadWindow(kShown, nullptr, false));
-    ui->setPositionState(kShown, position::minimised);
-    ASSERT_EQ(ui->positionState(kShown), position::minimised);
+    ui->setPositionState(kShown, PositionState::minimised);
+    ASSERT_EQ(ui->positionState(kShown), PositionState::minimised);
 
     ui->loadWindow(kShown, nullptr, false);
 
-    EXPECT_EQ(ui->positionState(kShown), position::normal);
+    EXPECT_EQ(ui->positionState(kShown), PositionState::normal);
     EXPECT_TRUE(ui->visible(kShown));
 }
 

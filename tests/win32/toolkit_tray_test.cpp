@@ -9,7 +9,7 @@
 #include "shell/session_end.h"
 #include "shell/tray_handlers.h"
 #include "toolkit/win32/dpi.h"
-#include "toolkit/win32/tray_icon.h"
+#include "toolkit/win32/notify_icon.h"
 
 #include <gmock/gmock.h>
 
@@ -134,7 +134,7 @@ TEST_F(Tray, IconHandlesReplacedAtEveryMinimiseAreDestroyed) {
         trayClick(WM_LBUTTONUP);
         ASSERT_TRUE(IsWindowVisible(main)) << cycle;
         const HICON old = ui->trayIcon(mainWindow());
-        ui->setPositionState(mainWindow(), position::minimised);
+        ui->setPositionState(mainWindow(), PositionState::minimised);
         ASSERT_FALSE(IsWindowVisible(main)) << cycle;
         ASSERT_NE(ui->trayIcon(mainWindow()), old) << cycle;
         replaced.push_back(old);

@@ -43,11 +43,11 @@ SkinState& skinState() {
     return state;
 }
 
-std::optional<Scheme> schemeFor(int number) {
-    switch (number) {
-    case 1: return Scheme{Rgb{127, 157, 185}}; // blue-grey
-    case 2: return Scheme{Rgb{172, 172, 172}}; // grey
-    case 3: return Scheme{Rgb{198, 197, 215}}; // lavender grey
+std::optional<Scheme> schemeFor(SkinScheme scheme) {
+    switch (scheme) {
+    case SkinScheme::blueGrey: return Scheme{Rgb{127, 157, 185}};
+    case SkinScheme::grey: return Scheme{Rgb{172, 172, 172}};
+    case SkinScheme::lavenderGrey: return Scheme{Rgb{198, 197, 215}};
     default: return std::nullopt;
     }
 }
@@ -402,12 +402,12 @@ bool switchOff() {
 
 } // namespace
 
-bool setControlSkin(int scheme) {
+bool setControlSkin(SkinScheme scheme) {
     const std::optional<Scheme> chosen = schemeFor(scheme);
     return chosen ? switchOn(*chosen) : switchOff();
 }
 
-std::optional<std::uint32_t> controlSkinFrameColour(int scheme) {
+std::optional<std::uint32_t> controlSkinFrameColour(SkinScheme scheme) {
     const std::optional<Scheme> chosen = schemeFor(scheme);
     if (!chosen) {
         return std::nullopt;

@@ -4,19 +4,22 @@
 // exist when it is switched on and those created later.
 #pragma once
 
+#include "toolkit/toolkit.h"
+
 #include <cstdint>
 #include <optional>
 
 namespace tavmoor::toolkit::win32 {
 
-// Schemes 1, 2 and 3 switch the skin on (or change its colours); any other
-// number switches it off, and the controls get their normal drawing back.
+// A scheme switches the skin on (or changes its colours); off, or any number
+// outside the schemes, switches it off, and the controls get their normal
+// drawing back.
 // Present controls repaint. Returns false only when the skin could not be
 // switched on (the thread's window-creation hook was refused).
-bool setControlSkin(int scheme);
+bool setControlSkin(SkinScheme scheme);
 
 // The frame colour of a scheme, as a COLORREF (0x00BBGGRR); nothing for a
-// number that switches the skin off.
-std::optional<std::uint32_t> controlSkinFrameColour(int scheme);
+// scheme that switches the skin off.
+std::optional<std::uint32_t> controlSkinFrameColour(SkinScheme scheme);
 
 } // namespace tavmoor::toolkit::win32

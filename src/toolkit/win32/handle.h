@@ -2,7 +2,7 @@
 // and the scopes of painting.
 #pragma once
 
-#include "base/unique.h"
+#include "base/win32/unique.h"
 
 #include <windows.h>
 

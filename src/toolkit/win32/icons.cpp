@@ -1,5 +1,6 @@
 #include "toolkit/win32/icons.h"
 
+#include "base/win32/debug_trace.h"
 #include "toolkit/ico.h"
 #include "toolkit/tray.h"
 
@@ -48,7 +49,11 @@ UniqueIcon trayIconFromIcoFile(Bytes file) {
 }
 
 UniqueIcon defaultIcon(HINSTANCE instance, int size) {
-    return UniqueIcon(static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, size, size, 0)));
+    UniqueIcon icon(static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, size, size, 0)));
+    if (!icon) {
+        base::traceLastError("LoadImageW", "program icon");
+    }
+    return icon;
 }
 
 } // namespace tavmoor::toolkit::win32

@@ -4,7 +4,7 @@
 #include "toolkit/win32/colours.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/label_accessible.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/window_text.h"
 
 namespace tavmoor::toolkit::win32 {
 namespace {

@@ -1,6 +1,6 @@
 #include "toolkit/win32/label_accessible.h"
 
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/window_text.h"
 
 #include <oleacc.h>
 

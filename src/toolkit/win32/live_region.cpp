@@ -1,6 +1,6 @@
 #include "toolkit/win32/live_region.h"
 
-#include "base/trace.h"
+#include "base/win32/debug_trace.h"
 
 #include <oleacc.h>
 

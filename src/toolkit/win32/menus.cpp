@@ -1,6 +1,7 @@
 #include "toolkit/win32/menus.h"
 
-#include "base/text.h"
+#include "base/win32/debug_trace.h"
+#include "base/win32/gbk_text.h"
 #include "toolkit/popup_menu.h"
 
 namespace tavmoor::toolkit::win32 {
@@ -8,6 +9,9 @@ namespace tavmoor::toolkit::win32 {
 UniqueMenu buildPopupMenu(std::span<const MenuItemLayout> menu, std::size_t topIndex,
                           const std::vector<bool>& checks) {
     UniqueMenu popup(CreatePopupMenu());
+    if (!popup) {
+        base::traceLastError("CreatePopupMenu", "tray menu");
+    }
     for (const PopupEntry& entry : popupEntries(menu, topIndex, checks)) {
         if (entry.separator) {
             AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);

@@ -4,7 +4,7 @@
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/skin_drawing.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/window_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 #include "toolkit/win32/tray_menu.h"
 
+#include "base/win32/debug_trace.h"
 #include "toolkit/win32/menus.h"
 
 namespace tavmoor::toolkit::win32 {
@@ -18,7 +19,9 @@ void popUpAtTray(HWND owner, std::span<const MenuItemLayout> menu, std::size_t t
     // The owner must be foreground, or the menu stays open when the user
     // clicks elsewhere.
     SetForegroundWindow(owner);
-    TrackPopupMenu(popup.get(), TPM_RIGHTALIGN, cursor.x - kCursorGap, cursor.y - kCursorGap, 0, owner, nullptr);
+    if (!TrackPopupMenu(popup.get(), TPM_RIGHTALIGN, cursor.x - kCursorGap, cursor.y - kCursorGap, 0, owner, nullptr)) {
+        base::traceLastError("TrackPopupMenu", "tray menu");
+    }
     // Makes the owner's thread notice the menu has gone, so the next opening
     // works at once.
     PostMessageW(owner, WM_NULL, 0, 0);

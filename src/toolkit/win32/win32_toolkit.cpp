@@ -1,8 +1,9 @@
 #include "toolkit/win32/win32_toolkit.h"
 
-#include "base/module_path.h"
-#include "base/text.h"
-#include "base/trace.h"
+#include "base/win32/module_path.h"
+#include "base/win32/gbk_text.h"
+#include "base/win32/debug_trace.h"
+#include "toolkit/constants.h"
 #include "toolkit/win32/control_skin.h"
 #include "toolkit/win32/window_classes.h"
 
@@ -32,8 +33,12 @@ Win32Toolkit::Win32Toolkit(HINSTANCE instance)
     if (!SetCurrentDirectoryW(asCurrentDirectory(executablePath_.directory).c_str())) {
         base::traceLastError("SetCurrentDirectoryW", "settings folder");
     }
+    // Without it a modal window would get a taskbar button of its own.
     dialogOwner_.reset(CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                        instance_, nullptr));
+    if (!dialogOwner_) {
+        base::traceLastError("CreateWindowExW", "dialog owner");
+    }
 }
 
 Win32Toolkit::~Win32Toolkit() {
@@ -67,7 +72,7 @@ int Win32Toolkit::run() {
 
 void Win32Toolkit::dispatch(MSG& message) {
     if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.hwnd != nullptr) {
-        if (Window* window = windowFromHandle(GetAncestor(message.hwnd, GA_ROOT))) {
+        if (Window* window = Window::fromHandle(GetAncestor(message.hwnd, GA_ROOT))) {
             const auto keepAlive = window->shared_from_this();
             if (window->preTranslate(message)) {
                 return;
@@ -153,12 +158,12 @@ void Win32Toolkit::setVisible(const WindowLayout& window, bool visible) {
     }
 }
 
-int Win32Toolkit::positionState(const WindowLayout& window) {
+PositionState Win32Toolkit::positionState(const WindowLayout& window) {
     const Window* loaded = find(window);
-    return loaded ? loaded->positionState() : position::normal;
+    return loaded ? loaded->positionState() : PositionState::normal;
 }
 
-void Win32Toolkit::setPositionState(const WindowLayout& window, int state) {
+void Win32Toolkit::setPositionState(const WindowLayout& window, PositionState state) {
     if (Window* loaded = find(window)) {
         const auto keepAlive = loaded->shared_from_this();
         loaded->setPositionState(state);
@@ -266,15 +271,15 @@ void Win32Toolkit::setMenuChecked(const WindowLayout& window, std::string_view c
 }
 
 // Operations.
-int Win32Toolkit::messageBox(const Text& text, unsigned flags, const std::optional<Text>& title) {
-    if ((flags & box::systemModal) == 0) {
-        flags |= box::taskModal;
+int Win32Toolkit::messageBox(const Text& text, BoxFlags flags, const std::optional<Text>& title) {
+    if (!holds(flags, BoxFlags::systemModal)) {
+        flags = flags | BoxFlags::taskModal;
     }
     const std::wstring caption = base::toWide(title.value_or(Text{kDefaultTitle}));
-    return MessageBoxW(nullptr, base::toWide(text).c_str(), caption.c_str(), flags);
+    return MessageBoxW(nullptr, base::toWide(text).c_str(), caption.c_str(), static_cast<UINT>(flags));
 }
 
-bool Win32Toolkit::setControlSkin(int scheme) { return win32::setControlSkin(scheme); }
+bool Win32Toolkit::setControlSkin(SkinScheme scheme) { return win32::setControlSkin(scheme); }
 
 bool Win32Toolkit::loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) {
     if (Window* loaded = find(window)) {

@@ -56,8 +56,8 @@ public:
     bool isLoaded(const WindowLayout& window) const override;
     bool visible(const WindowLayout& window) override;
     void setVisible(const WindowLayout& window, bool visible) override;
-    int positionState(const WindowLayout& window) override;
-    void setPositionState(const WindowLayout& window, int state) override;
+    PositionState positionState(const WindowLayout& window) override;
+    void setPositionState(const WindowLayout& window, PositionState state) override;
     void setAlwaysOnTop(const WindowLayout& window, bool onTop) override;
     Bytes icon(const WindowLayout& window) override;
     void setEnterMovesFocus(const WindowLayout& window, bool on) override;
@@ -76,8 +76,8 @@ public:
     bool menuChecked(const WindowLayout& window, std::string_view caption) override;
     void setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) override;
 
-    int messageBox(const Text& text, unsigned flags, const std::optional<Text>& title = {}) override;
-    bool setControlSkin(int scheme) override;
+    int messageBox(const Text& text, BoxFlags flags, const std::optional<Text>& title = {}) override;
+    bool setControlSkin(SkinScheme scheme) override;
     bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) override;
     void destroyWindow(const WindowLayout& window) override;
     [[noreturn]] void endProgram(int exitCode) override;

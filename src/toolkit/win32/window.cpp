@@ -1,12 +1,12 @@
 #include "toolkit/win32/window.h"
 
-#include "base/text.h"
-#include "base/trace.h"
+#include "base/win32/gbk_text.h"
+#include "base/win32/debug_trace.h"
+#include "toolkit/constants.h"
 #include "toolkit/geometry.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/icons.h"
 #include "toolkit/win32/menus.h"
-#include "toolkit/win32/window_classes.h"
 
 #include <algorithm>
 #include <utility>
@@ -37,7 +37,6 @@ Window::Window(WindowHost& host, const WindowLayout& layout)
 Window::~Window() = default;
 
 bool Window::create(HWND owner) {
-    registerWindowClasses(host_.instance());
     const Point at = centredPlace(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                   layout_.width, layout_.height);
     UniqueMenu menuBar = buildMenuBar(layout_.menu, menuChecks_);
@@ -150,23 +149,23 @@ void Window::restoreDisabled() {
     }
 }
 
-int Window::positionState() const {
+PositionState Window::positionState() const {
     if (IsIconic(hwnd_)) {
-        return position::minimised;
+        return PositionState::minimised;
     }
-    return IsZoomed(hwnd_) ? position::maximised : position::normal;
+    return IsZoomed(hwnd_) ? PositionState::maximised : PositionState::normal;
 }
 
-void Window::setPositionState(int state) {
+void Window::setPositionState(PositionState state) {
     // A hidden window keeps its state: nothing visible happens.
     if (!IsWindowVisible(hwnd_)) {
         return;
     }
-    switch (std::clamp(state, position::normal, position::maximised)) {
-    case position::normal:
+    switch (clamped(state)) {
+    case PositionState::normal:
         ShowWindow(hwnd_, SW_SHOWNORMAL);
         break;
-    case position::centred: {
+    case PositionState::centred: {
         // Centred at the size the window has at its scale, not the layout's.
         ShowWindow(hwnd_, SW_RESTORE);
         RECT outer{};
@@ -176,7 +175,7 @@ void Window::setPositionState(int state) {
         SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         break;
     }
-    case position::minimised:
+    case PositionState::minimised:
         ShowWindow(hwnd_, SW_MINIMIZE);
         break;
     default:
@@ -197,7 +196,7 @@ void Window::hookProcedure(MessageObserver observer) {
     hookObserver_ = std::move(observer);
     if (hookedProcedure_ == nullptr) {
         hookedProcedure_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&hookedWindowProcedure)));
+            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::hookedProcedure)));
     }
 }
 

@@ -4,8 +4,9 @@
 // is destroyed inside one of its own handlers stays valid until that handler
 // has returned. It knows its toolkit only as its host (window_host.h).
 //
-// Its members are defined over five files:
+// Its members are defined over these files:
 //   window.cpp           creation, loading, lifecycle, properties, messages
+//   window_procedures.cpp  the window procedures that hand messages to it
 //   window_controls.cpp  the controls: creation, layout at the window's
 //                        scale, fonts, texts and colours
 //   window_keyboard.cpp  keys before dispatch, Enter and Tab, activation
@@ -18,7 +19,7 @@
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/handle.h"
-#include "toolkit/win32/tray_icon.h"
+#include "toolkit/win32/notify_icon.h"
 #include "toolkit/win32/window_host.h"
 
 #include <windows.h>
@@ -78,8 +79,8 @@ public:
 
     // Properties.
     Control* control(std::string_view name);
-    int positionState() const;
-    void setPositionState(int state);
+    PositionState positionState() const;
+    void setPositionState(PositionState state);
     void setEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
     bool menuChecked(std::size_t item) const;
     void setMenuChecked(std::size_t item, bool checked);
@@ -96,6 +97,15 @@ public:
 
     // Keyboard handling before dispatch; true when the key was used up.
     bool preTranslate(const MSG& message);
+
+    // The window procedures of the toolkit's window and timer classes
+    // (window_classes.h registers them), and the one put in front of a
+    // window's own procedure while it is hooked.
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK timerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK hookedProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The toolkit window a top-level window handle belongs to, or null.
+    static Window* fromHandle(HWND hwnd);
 
     // Message handling, called by the window procedures.
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);

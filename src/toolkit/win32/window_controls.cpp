@@ -1,13 +1,13 @@
 // Building a window's controls from its layout, and their properties.
-#include "base/text.h"
-#include "base/trace.h"
+#include "base/win32/gbk_text.h"
+#include "base/win32/debug_trace.h"
+#include "toolkit/constants.h"
 #include "toolkit/geometry.h"
 #include "toolkit/win32/colours.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/group_box.h"
-#include "toolkit/win32/text.h"
+#include "toolkit/win32/window_text.h"
 #include "toolkit/win32/window.h"
-#include "toolkit/win32/window_classes.h"
 
 #include <iterator>
 #include <map>

@@ -7,7 +7,7 @@
 // window: the window is still shown and has the focus, no mouse button is
 // held (the click that moved the focus has been delivered first), and no
 // other lost-focus handler is running.
-#include "base/trace.h"
+#include "base/win32/debug_trace.h"
 #include "toolkit/constants.h"
 #include "toolkit/win32/window.h"
 

@@ -6,7 +6,8 @@
 // are buttons and the toolkit's own labels, so each field gets a standard
 // Static of its own, of no size: nothing on screen changes, and it stays
 // visible, as hidden windows are passed over in that search.
-#include "base/text.h"
+#include "base/win32/debug_trace.h"
+#include "base/win32/gbk_text.h"
 #include "toolkit/constants.h"
 #include "toolkit/win32/live_region.h"
 #include "toolkit/win32/window.h"
@@ -26,6 +27,7 @@ void Window::addSpokenNames() {
                                           WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, place.left, place.top, 0, 0,
                                           parent, nullptr, host_.instance(), nullptr);
         if (name == nullptr) {
+            base::traceLastError("CreateWindowExW", "spoken name");
             continue;
         }
         const HWND above = GetWindow(control.handle, GW_HWNDPREV);

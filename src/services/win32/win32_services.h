@@ -1,0 +1,60 @@
+// The system services over Win32: the settings files beside the executable
+// (file_calls.cpp), local time (time_calls.cpp), power requests and the
+// shutdown privilege (power_calls.cpp), the registry (registry_calls.cpp),
+// the current directory and the executable's name (process_calls.cpp).
+#pragma once
+
+#include "services/services.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavmoor::services {
+
+class Win32Services final : public Services {
+public:
+    // A file beside the executable is read only this far. A time field needs
+    // a few bytes; the bound keeps a huge or garbage file from stalling the
+    // start or flooding an edit box. Reading stops there without an error.
+    static constexpr std::size_t kReadLimit = 64 * 1024;
+
+    // `directory`: the executable's directory, without a trailing backslash;
+    // `executableName`: its file name with the extension.
+    explicit Win32Services(std::wstring directory, std::wstring executableName = {});
+
+    // At most kReadLimit bytes from the start of the file.
+    std::string readFileBeside(std::string_view name) override;
+    // Writes a temporary file beside the target, flushes it and renames it
+    // over the target, so the target always holds either its old or its new
+    // content whole. On failure the temporary file is removed.
+    bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
+
+    LocalTime localTime() override;
+
+    unsigned long platformId() override;
+    std::unique_ptr<AccessToken> openProcessToken(unsigned long access) override;
+    PrivilegeId lookupPrivilegeValue(std::string_view name) override;
+    bool exitWindows(unsigned flags) override;
+    bool setSystemPowerState(bool suspend, bool force) override;
+
+    // Through the wide registry functions, names converted from GBK.
+    RegistryKey openRegistryKey(RegistryRoot root, std::string_view path, std::uint32_t access) override;
+    RegistryKey createRegistryKey(RegistryRoot root, std::string_view path) override;
+    bool registryValuePresent(RegistryKey key, std::string_view name) override;
+    bool setRegistryText(RegistryKey key, std::string_view name, std::string_view text) override;
+    bool removeRegistryValue(RegistryKey key, std::string_view name) override;
+    bool removeRegistryKey(RegistryRoot root, std::string_view path) override;
+    void closeRegistryKey(RegistryKey key) override;
+
+    std::optional<std::string> currentDirectory() override;
+    std::optional<std::string> executableName() override;
+
+private:
+    std::wstring pathOf(std::string_view name) const;
+
+    std::wstring directory_;
+    std::wstring executableName_;
+};
+
+} // namespace tavmoor::services

@@ -1,0 +1,50 @@
+# How the source files are named, checked for src/ and tools/:
+# - code that needs Windows lives in a win32/ folder of its floor: outside
+#   one, no file includes a system header with a .h name (<windows.h> and the
+#   other Windows SDK headers), a header from a win32/ folder, or tests
+#   _WIN32; so everything else builds and runs on any system;
+# - no file name carries a _win32 mark instead;
+# - under src/, no two files in different folders share a name (a header and
+#   its source file in one folder share theirs).
+#   cmake -DSOURCE_DIR=<repository> -P source_names_test.cmake
+cmake_policy(SET CMP0057 NEW)
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+set(failures 0)
+macro(fail text)
+  message(SEVERE_WARNING "${text}")
+  math(EXPR failures "${failures} + 1")
+endmacro()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
+     ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp)
+if(NOT sources)
+  message(FATAL_ERROR "no source file under ${SOURCE_DIR}/src or /tools")
+endif()
+foreach(source IN LISTS sources)
+  get_filename_component(name "${source}" NAME)
+  if(name MATCHES "_win32")
+    fail("${source}: Windows code goes in a win32/ folder, not under a _win32 name")
+  endif()
+  if(source MATCHES "/win32/")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${source} windows_lines REGEX "^#include <[A-Za-z0-9_]+\\.h>|^#include \"[a-z/]*win32/|^#[a-z]+.*[(\t ]_WIN32")
+  foreach(line IN LISTS windows_lines)
+    fail("${source} is outside a win32/ folder but needs Windows: ${line}")
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE product RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+foreach(source IN LISTS product)
+  get_filename_component(stem "${source}" NAME_WE)
+  get_filename_component(folder "${source}" DIRECTORY)
+  if(DEFINED folder_of_${stem} AND NOT folder_of_${stem} STREQUAL folder)
+    fail("src/${source} shares its name with a file in src/${folder_of_${stem}}/")
+  endif()
+  set(folder_of_${stem} "${folder}")
+endforeach()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} file(s) break the naming rule")
+endif()
+message(STATUS "every file is named by the rule")

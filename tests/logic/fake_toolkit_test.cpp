@@ -1,0 +1,139 @@
+// The toolkit double keeps the orderings of the toolkit's contract that the
+// handlers' tests rely on.
+#include "fakes/fake_toolkit.h"
+
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+#include "layouts/roles.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace tavmoor::fakes {
+
+using layouts::MainWindow;
+using layouts::ReminderWindow;
+
+namespace {
+
+using testing::ElementsAre;
+
+class FakeToolkitContract : public testing::Test {
+protected:
+    const toolkit::WindowLayout& main = layouts::mainWindow();
+    const toolkit::WindowLayout& reminder = layouts::reminderWindow();
+    FakeToolkit toolkit;
+};
+
+TEST_F(FakeToolkitContract, LoadingRaisesCreatedMovedSizeChangedThenShowsAsTheLayoutSays) {
+    bool visibleInCreated = true;
+    toolkit.onCreated(main, [&] { visibleInCreated = toolkit.visible(main); });
+    EXPECT_TRUE(toolkit.loadWindow(main, nullptr, false));
+    EXPECT_THAT(toolkit.calls, ElementsAre("loadWindow Tavmoor", "event created Tavmoor", "event moved Tavmoor",
+                                           "event sizeChanged Tavmoor"));
+    EXPECT_FALSE(visibleInCreated);
+    EXPECT_EQ(toolkit.text(main, MainWindow::saveButton), gbk::保存关机时间);
+    EXPECT_EQ(toolkit.state(main).timerPeriods[std::string{MainWindow::clock}], 1000);
+
+    toolkit.calls.clear();
+    EXPECT_TRUE(toolkit.loadWindow(main, nullptr, false));
+    EXPECT_THAT(toolkit.calls, ElementsAre("loadWindow Tavmoor")); // no second instance
+}
+
+TEST_F(FakeToolkitContract, MinimisingAVisibleWindowRaisesSizeChangedInsideTheWrite) {
+    toolkit.markLoaded(main);
+    toolkit.onSizeChanged(main, [&] { toolkit.setVisible(main, false); });
+    toolkit.setPositionState(main, toolkit::PositionState::minimised);
+    EXPECT_EQ(toolkit.positionState(main), toolkit::PositionState::normal); // hidden: only recorded
+
+    toolkit.setVisible(main, true);
+    toolkit.calls.clear();
+    toolkit.setPositionState(main, toolkit::PositionState::minimised);
+    EXPECT_THAT(toolkit.calls, ElementsAre("setPositionState Tavmoor 2", "event sizeChanged Tavmoor",
+                                           "setVisible Tavmoor 0"));
+    EXPECT_EQ(toolkit.positionState(main), toolkit::PositionState::minimised);
+}
+
+TEST_F(FakeToolkitContract, AModalDialogDisablesTheMainWindowUntilItIsDestroyed) {
+    toolkit.markLoaded(main);
+    bool mainEnabledDuringModal = true;
+    toolkit.duringModal[&reminder] = [&] {
+        mainEnabledDuringModal = toolkit.state(main).enabled;
+        toolkit.destroyWindow(main);
+        toolkit.destroyWindow(reminder);
+    };
+    EXPECT_TRUE(toolkit.loadWindow(reminder, &main, true));
+    EXPECT_FALSE(mainEnabledDuringModal);
+    EXPECT_FALSE(toolkit.isLoaded(main));
+    EXPECT_FALSE(toolkit.isLoaded(reminder));
+    EXPECT_TRUE(toolkit.quitPosted);
+}
+
+// As the real toolkit: a window short of a control is not loaded at all,
+// raises nothing and disables nothing; once the control can be made, it loads.
+TEST_F(FakeToolkitContract, AControlThatCannotBeMadeFailsTheWholeLoad) {
+    toolkit.markLoaded(main);
+    bool created = false;
+    toolkit.onCreated(reminder, [&] { created = true; });
+    toolkit.duringModal[&reminder] = [&] { toolkit.destroyWindow(reminder); };
+    for (const auto name : {ReminderWindow::countLabel, ReminderWindow::clock}) {
+        SCOPED_TRACE(name);
+        toolkit.failingControls = {{&reminder, std::string{name}}};
+        toolkit.calls.clear();
+        EXPECT_FALSE(toolkit.loadWindow(reminder, &main, true));
+        EXPECT_FALSE(toolkit.isLoaded(reminder));
+        EXPECT_FALSE(created);
+        EXPECT_TRUE(toolkit.state(main).enabled);
+        EXPECT_THAT(toolkit.calls, ElementsAre("loadWindow " + std::string{reminder.title} + " parent=Tavmoor dialog"));
+    }
+    toolkit.failingControls.clear();
+    EXPECT_TRUE(toolkit.loadWindow(reminder, &main, true));
+    EXPECT_TRUE(created);
+}
+
+TEST_F(FakeToolkitContract, UnloadedWindowsReadEmptyAndEndProgramThrows) {
+    toolkit.setText(main, MainWindow::hourField, "22");
+    EXPECT_EQ(toolkit.text(main, MainWindow::hourField), "");
+    EXPECT_FALSE(toolkit.visible(main));
+    EXPECT_TRUE(toolkit.raiseCloseQuery(main)); // no handler: the close goes ahead
+    try {
+        toolkit.endProgram(0);
+        FAIL() << "endProgram returned";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.code, 0);
+    }
+}
+
+// A handler that names a control its window does not hold, or the wrong
+// kind of control, fails its test instead of passing against any name.
+TEST_F(FakeToolkitContract, RefusesNamesTheLayoutDoesNotHold) {
+    toolkit.markLoaded(main);
+    toolkit.markLoaded(reminder);
+    EXPECT_NONFATAL_FAILURE(toolkit.setText(main, "no such field", "22"), "holds no control \"no such field\"");
+    EXPECT_NONFATAL_FAILURE(toolkit.text(main, gbk::提醒关机), "holds no control \"\\xcc\\xe1");
+    EXPECT_NONFATAL_FAILURE(toolkit.onClicked(reminder, MainWindow::autostartBox, [] {}), "holds no control");
+    EXPECT_NONFATAL_FAILURE(toolkit.raiseTick(main, MainWindow::saveButton), "raiseTick: ");
+    EXPECT_NONFATAL_FAILURE(toolkit.setTimerPeriod(main, MainWindow::hourField, 0), "is an edit box, not a timer");
+    EXPECT_NONFATAL_FAILURE(toolkit.setChecked(main, MainWindow::saveButton, true), "is a button, not a check box");
+    EXPECT_NONFATAL_FAILURE(toolkit.setSelectedLength(main, MainWindow::clockLabel, 3), "not an edit box");
+    EXPECT_NONFATAL_FAILURE(toolkit.setMenuChecked(main, "no such item", true), "holds no menu item");
+    EXPECT_NONFATAL_FAILURE(toolkit.popUpMenuAtTray(reminder, MainWindow::trayMenu), "holds no menu item");
+    EXPECT_NONFATAL_FAILURE(toolkit.onMenuSelected(reminder, MainWindow::showHideItem, [] {}), "onMenuSelected: ");
+}
+
+TEST_F(FakeToolkitContract, TakesEveryNameTheLayoutsHold) {
+    toolkit.markLoaded(main);
+    toolkit.setText(main, MainWindow::hourField, "22");
+    toolkit.setSelectedLength(main, MainWindow::minuteField, 3);
+    toolkit.setChecked(main, MainWindow::autostartBox, true);
+    toolkit.setTimerPeriod(main, MainWindow::clock, 1000);
+    toolkit.setTimerPeriod(reminder, ReminderWindow::clock, 1000);
+    toolkit.setMenuChecked(main, MainWindow::showHideItem, true);
+    toolkit.popUpMenuAtTray(main, MainWindow::trayMenu);
+    toolkit.raiseClicked(reminder, ReminderWindow::cancelButton);
+    EXPECT_EQ(toolkit.text(main, MainWindow::hourField), "22");
+}
+
+} // namespace
+} // namespace tavmoor::fakes

@@ -1,0 +1,451 @@
+// The reminder window's countdown, its two buttons and its closing, against
+// the toolkit double: alone, and opened by the main window's clock.
+#include "schedule/reminder_countdown.h"
+
+#include "fakes/fake_services.h"
+#include "fakes/fake_toolkit.h"
+#include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
+#include "layouts/roles.h"
+#include "shell/program.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavmoor::schedule {
+
+using layouts::MainWindow;
+using layouts::ReminderWindow;
+
+namespace {
+
+using fakes::call;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(Countdown, TheCountShowsTwoDigitsBelowTen) {
+    const std::vector<std::pair<int, std::string>> cases{
+        {28, "28"}, {10, "10"}, {9, "09"}, {1, "01"}, {0, "00"}, {-1, "0-1"}, {100, "100"},
+    };
+    for (const auto& [count, shown] : cases) {
+        EXPECT_EQ(countdownText(count), shown) << count;
+    }
+}
+
+TEST(Countdown, StartsFromTheCaptionTruncatedTowardZero) {
+    const std::vector<std::pair<std::string, int>> cases{
+        {"28", 28}, {"5", 5}, {"3.9", 3}, {"-3.9", -3}, {"\xa3\xb2\xa3\xb8", 28}, // full-width ２８
+        {"", 0}, {"abc", 0}, {"1e300", INT_MAX}, {"-1e300", INT_MIN}, {"1e999", INT_MAX},
+    };
+    for (const auto& [caption, start] : cases) {
+        EXPECT_EQ(countdownStart(caption), start) << caption;
+    }
+}
+
+TEST(Countdown, TwentyTenAndTheLastFiveSecondsAreReadOut) {
+    const std::vector<std::pair<int, bool>> cases{
+        {28, false}, {21, false}, {20, true}, {19, false}, {11, false}, {10, true}, {9, false},  {6, false},
+        {5, true},   {4, true},   {3, true},  {2, true},   {1, true},   {0, false}, {-1, false},
+    };
+    for (const auto& [count, read] : cases) {
+        EXPECT_EQ(countAnnounced(count), read) << count;
+    }
+}
+
+// The reminder window on its own, loaded as the clock loads it.
+class Reminder : public testing::Test {
+protected:
+    Reminder() {
+        ui.markLoaded(main);
+        bindReminder(ui, services, countdownRemaining, reminderShown);
+    }
+
+    bool open() const { return ui.isLoaded(reminder); }
+    std::string caption() { return ui.text(reminder, ReminderWindow::countLabel); }
+    int requests() const {
+        int count = 0;
+        for (const auto& line : services.powerCalls) {
+            count += line == "exitWindows 12" ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Loads the reminder modally; `during` runs in its nested loop.
+    void openReminder(std::function<void()> during) {
+        ui.duringModal[&reminder] = std::move(during);
+        ui.loadWindow(reminder, &main, true);
+    }
+
+    const toolkit::WindowLayout& main = layouts::mainWindow();
+    const toolkit::WindowLayout& reminder = layouts::reminderWindow();
+    fakes::FakeToolkit ui;
+    fakes::FakeServices services;
+    int countdownRemaining = 0;
+    std::optional<ShownReminder> reminderShown; // the reminder alone: no occurrence to outlive
+};
+
+TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
+    std::vector<std::string> captions;
+    std::vector<int> requestsAfter;
+    openReminder([&] {
+        EXPECT_EQ(countdownRemaining, 28);
+        EXPECT_EQ(ui.state(reminder).timerPeriods[std::string{ReminderWindow::clock}], 1000);
+        EXPECT_EQ(caption(), "28");
+        while (open() && captions.size() < 40) {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+            captions.push_back(open() ? caption() : "(gone)");
+            requestsAfter.push_back(requests());
+        }
+    });
+    ASSERT_EQ(captions.size(), 29u);
+    EXPECT_EQ(captions[0], "28");
+    EXPECT_EQ(captions[1], "27");
+    EXPECT_EQ(captions[18], "10");
+    EXPECT_EQ(captions[19], "09");
+    EXPECT_EQ(captions[27], "01");
+    EXPECT_EQ(captions[28], "(gone)") << "the 29th tick closes the window";
+    EXPECT_EQ(requestsAfter[27], 0);
+    EXPECT_EQ(requestsAfter[28], 1);
+    const auto& calls = ui.calls;
+    const auto last = std::find(calls.begin(), calls.end(), call({"setText", ReminderWindow::countLabel, "00"}));
+    ASSERT_NE(last, calls.end()) << "00 is shown at the end";
+    EXPECT_EQ(*(last + 1), call({"setTimerPeriod", ReminderWindow::clock, "0"}));
+    EXPECT_EQ(*(last + 2), call({"destroyWindow", gbk::提醒关机}));
+    EXPECT_TRUE(ui.state(main).enabled) << "the main window is enabled again";
+}
+
+TEST_F(Reminder, PowerOffNowAsksAtOnceAndTheCountdownGoesOn) {
+    openReminder([&] {
+        for (int i = 0; i < 5; ++i) {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+        }
+        ui.raiseClicked(reminder, ReminderWindow::powerOffNowButton);
+        EXPECT_EQ(requests(), 1);
+        ui.raiseClicked(reminder, ReminderWindow::powerOffNowButton);
+        EXPECT_EQ(requests(), 2);
+        EXPECT_TRUE(open());
+        EXPECT_EQ(countdownRemaining, 23) << "the count is untouched";
+        while (open()) {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+        }
+    });
+    EXPECT_EQ(requests(), 3) << "two clicks and the end of the countdown";
+}
+
+TEST_F(Reminder, ARefusedRequestAtTheEndStillClosesTheWindow) {
+    services.adjustLastError = 1300;
+    openReminder([&] {
+        for (int i = 0; i < 29; ++i) {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+        }
+    });
+    EXPECT_FALSE(open());
+    EXPECT_EQ(services.powerCalls.back(), "closeToken") << "asked, and refused";
+    EXPECT_THAT(ui.messageBoxes, IsEmpty());
+}
+
+TEST_F(Reminder, ACaptionChangedInTheLayoutStartsTheCountFromItsTruncatedValue) {
+    for (const auto& [caption, ticks] : std::vector<std::pair<std::string, int>>{{"5", 6}, {"3.9", 4}, {"0", 1}}) {
+        SCOPED_TRACE(caption);
+        ui.state(reminder).texts[std::string{ReminderWindow::countLabel}] = caption;
+        reminderCreated(ui, countdownRemaining);
+        int count = 0;
+        while (open() && count < 40) {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+            ++count;
+        }
+        EXPECT_EQ(count, ticks);
+    }
+}
+
+TEST_F(Reminder, KeysCannotPressPowerOffNowForItsFirstSecondAndCancelIsLeftAlone) {
+    std::map<std::string, int, std::less<>> guards;
+    openReminder([&] { guards = ui.state(reminder).keyGuards; });
+    EXPECT_EQ(guards,
+              (std::map<std::string, int, std::less<>>{{std::string{ReminderWindow::powerOffNowButton}, 1000}}));
+}
+
+// What a screen-reader user hears: the warning and the count as the window
+// opens, then the count as the label shows 20, 10, 05, 04, 03, 02 and 01.
+TEST_F(Reminder, TheWarningAndSomeCountsAreReadOut) {
+    std::vector<std::string> heard;
+    openReminder([&] {
+        while (open()) {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+        }
+    });
+    std::string shown = "28";
+    for (const auto& line : ui.calls) {
+        if (line.rfind(call({"setText", ReminderWindow::countLabel, ""}), 0) == 0) {
+            shown = line.substr(call({"setText", ReminderWindow::countLabel, ""}).size());
+        } else if (line == call({"announce", ReminderWindow::countLabel})) {
+            heard.push_back(shown);
+        } else if (line == call({"announce", ReminderWindow::messageLabel})) {
+            heard.push_back("warning");
+        }
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"warning", "28", "20", "10", "05", "04", "03", "02", "01"}));
+}
+
+TEST_F(Reminder, ClosedWithoutAButtonTheCountdownStopsAndNothingIsAsked) {
+    openReminder([&] {
+        for (int i = 0; i < 10; ++i) {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+        }
+        // Esc and the close box: WM_CLOSE, no close-query handler, destroyed.
+        EXPECT_TRUE(ui.raiseCloseQuery(reminder));
+        ui.destroyWindow(reminder);
+    });
+    EXPECT_FALSE(open());
+    EXPECT_EQ(requests(), 0);
+    EXPECT_TRUE(ui.state(main).enabled);
+}
+
+// The whole program: the main window's clock opens the reminder.
+class ReminderInTheProgram : public testing::Test {
+protected:
+    ReminderInTheProgram() {
+        shell::bindProgram(ui, services, state);
+        services.files["1.txt"] = "22";
+        services.files["2.txt"] = "30";
+        ui.loadWindow(main, nullptr, false);
+    }
+
+    void tickMainAt(const services::LocalTime& time) {
+        services.now = time;
+        ui.raiseTick(main, MainWindow::clock);
+    }
+
+    int requests() const {
+        int count = 0;
+        for (const auto& line : services.powerCalls) {
+            count += line == "exitWindows 12" ? 1 : 0;
+        }
+        return count;
+    }
+
+    void setFields(const char* hour, const char* minute) {
+        ui.setText(main, MainWindow::hourField, hour);
+        ui.setText(main, MainWindow::minuteField, minute);
+    }
+
+    int remindersOpened() const {
+        return static_cast<int>(std::count_if(ui.calls.begin(), ui.calls.end(), [](const std::string& line) {
+            return line.rfind(call({"loadWindow", gbk::提醒关机}), 0) == 0;
+        }));
+    }
+
+    // What one night looked like: when the first power-off request came,
+    // and when the reminder window went away.
+    struct Night {
+        std::string firstRequest;
+        std::string closed;
+    };
+
+    // The main clock opens the reminder at `opens`; its countdown ticks once
+    // a second, the main clock ticking with it, nested. After
+    // `ticksBeforeSleep` ticks the computer sleeps and the next tick comes
+    // at `wakes` (or the clock is moved there).
+    Night nightOf(const services::LocalTime& opens, int ticksBeforeSleep, const services::LocalTime& wakes) {
+        Night night;
+        int ticks = 0;
+        ui.duringModal[&reminder] = [&] {
+            while (ui.isLoaded(reminder) && ticks < 100) {
+                services.now = ticks == ticksBeforeSleep ? wakes : fakes::later(services.now, 1);
+                ++ticks;
+                ui.raiseTick(reminder, ReminderWindow::clock);
+                if (!ui.isLoaded(reminder)) {
+                    night.closed = stamp(services.now);
+                    break;
+                }
+                ui.raiseTick(main, MainWindow::clock);
+            }
+        };
+        tickMainAt(opens);
+        if (!services.exitTimes.empty()) {
+            night.firstRequest = stamp(services.exitTimes.front());
+        }
+        return night;
+    }
+
+    static std::string stamp(const services::LocalTime& t) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+        return text;
+    }
+
+    const toolkit::WindowLayout& main = layouts::mainWindow();
+    const toolkit::WindowLayout& reminder = layouts::reminderWindow();
+    fakes::FakeToolkit ui;
+    fakes::FakeServices services;
+    shell::ProgramState state;
+};
+
+TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn) {
+    enum class Shown { hidden, shown, minimised };
+    for (const Shown before : {Shown::hidden, Shown::shown, Shown::minimised}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        if (!ui.isLoaded(main)) {
+            ui.quitPosted = false;
+            state.reminderShown.reset();
+            ui.loadWindow(main, nullptr, false);
+        }
+        ui.setVisible(main, before != Shown::hidden);
+        if (before == Shown::minimised) {
+            ui.state(main).positionState = toolkit::PositionState::minimised;
+        }
+        ui.duringModal[&reminder] = [&] {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.calls.clear();
+            ui.raiseClicked(reminder, ReminderWindow::cancelButton);
+        };
+        tickMainAt({2026, 12, 12, 22, 29, 30});
+
+        std::vector<std::string> steps;
+        for (const auto& line : ui.calls) {
+            if (line.rfind("loadWindow", 0) == 0 || line.rfind("destroyWindow", 0) == 0) {
+                steps.push_back(line);
+            }
+        }
+        EXPECT_THAT(steps, ElementsAre("loadWindow Tavmoor", "destroyWindow Tavmoor",
+                                       call({"destroyWindow", gbk::提醒关机})));
+        EXPECT_EQ(ui.calls.back(), call({"event destroyed", gbk::提醒关机}))
+            << "the suspended tick touches nothing once the main window is gone";
+        EXPECT_FALSE(ui.isLoaded(main));
+        EXPECT_FALSE(ui.isLoaded(reminder));
+        EXPECT_TRUE(ui.quitPosted) << "no window left: the program ends";
+        EXPECT_EQ(requests(), 0);
+    }
+}
+
+TEST_F(ReminderInTheProgram, ClosedReminderLeavesTheSetMinuteToTheClock) {
+    ui.duringModal[&reminder] = [&] {
+        for (int second = 31; second < 40; ++second) {
+            ui.raiseTick(reminder, ReminderWindow::clock);
+            tickMainAt({2026, 12, 12, 22, 29, second}); // the main clock ticks on, nested
+        }
+        ui.destroyWindow(reminder);
+    };
+    tickMainAt({2026, 12, 12, 22, 29, 30});
+    EXPECT_EQ(requests(), 0);
+    EXPECT_TRUE(ui.state(main).enabled);
+
+    tickMainAt({2026, 12, 12, 22, 30, 0});
+    EXPECT_EQ(requests(), 1) << "the exact-time trigger still acts";
+}
+
+// Started (or woken) inside the set minute: the reminder opens late, and its
+// countdown alone asks for power-off, once, at its end; the clock asks for
+// nothing in that minute, even after the reminder was closed without a button.
+TEST_F(ReminderInTheProgram, ALateReminderAloneDecidesItsSetMinute) {
+    int second = 10;
+    ui.duringModal[&reminder] = [&] {
+        while (ui.isLoaded(reminder)) {
+            tickMainAt({2026, 12, 12, 22, 30, ++second});
+            ui.raiseTick(reminder, ReminderWindow::clock);
+        }
+    };
+    tickMainAt({2026, 12, 12, 22, 30, 10});
+    EXPECT_EQ(second, 39) << "the countdown ran its 29 ticks";
+    EXPECT_EQ(requests(), 1) << "the countdown's request alone";
+    while (second < 59) {
+        tickMainAt({2026, 12, 12, 22, 30, ++second});
+    }
+    EXPECT_EQ(requests(), 1);
+}
+
+TEST_F(ReminderInTheProgram, ALateReminderClosedWithoutAButtonLeavesTheSetMinuteQuiet) {
+    ui.duringModal[&reminder] = [&] {
+        ui.raiseTick(reminder, ReminderWindow::clock);
+        tickMainAt({2026, 12, 12, 22, 30, 11});
+        ui.destroyWindow(reminder); // its close box, or Esc
+    };
+    tickMainAt({2026, 12, 12, 22, 30, 10});
+    ui.duringModal[&reminder] = [&] { FAIL() << "the reminder opened twice"; };
+    for (int second = 12; second < 60; ++second) {
+        tickMainAt({2026, 12, 12, 22, 30, second});
+    }
+    EXPECT_EQ(requests(), 0);
+    EXPECT_TRUE(ui.isLoaded(main));
+    EXPECT_TRUE(ui.state(main).enabled);
+}
+
+// A countdown belongs to its occurrence: resumed after a sleep (or with the
+// clock moved forward) it goes on while the set minute and the one after it
+// last, and closes without asking from two minutes after the set minute
+// began. A clock set back changes nothing: the count goes by its ticks.
+TEST_F(ReminderInTheProgram, ACountdownThatOutlivedItsOccurrenceClosesAndAsksNothing) {
+    struct Case {
+        const char* what;
+        const char* hour;
+        const char* minute;
+        services::LocalTime opens;
+        int ticksBeforeSleep; // -1: no sleep
+        services::LocalTime wakes;
+        const char* firstRequest; // "" for none
+        const char* closed;
+    };
+    // December 2026: on(day, hour, minute, second).
+    const auto on = [](int day, int hour, int minute, int second) {
+        return services::LocalTime{2026, 12, day, hour, minute, second};
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        // what                                  set        opens                 ticks  wakes                 asks        closes
+        {"no sleep",                             "22", "30", on(12, 22, 29, 30), -1, {},                     "22:29:59", "22:29:59"},
+        {"woken 22:31:50, late in the count",    "22", "30", on(12, 22, 29, 30), 20, on(12, 22, 31, 50),     "22:31:58", "22:31:58"},
+        {"woken 22:31:50, early: ends at 22:32", "22", "30", on(12, 22, 29, 30), 4,  on(12, 22, 31, 50),     "",         "22:32:00"},
+        {"woken at 22:32:00",                    "22", "30", on(12, 22, 29, 30), 4,  on(12, 22, 32, 0),      "",         "22:32:00"},
+        {"woken the next morning",               "22", "30", on(12, 22, 29, 30), 4,  on(13, 8, 0, 0),        "",         "08:00:00"},
+        {"woken in the set minute: clock asks",  "22", "30", on(12, 22, 29, 30), 4,  on(12, 22, 30, 20),     "22:30:20", "22:30:44"},
+        {"late reminder at the minute's end",    "22", "30", on(12, 22, 30, 59), -1, {},                     "22:31:28", "22:31:28"},
+        {"the clock set back two hours",         "22", "30", on(12, 22, 29, 30), 4,  on(12, 20, 29, 34),     "20:29:58", "20:29:58"},
+        {"midnight, woken at 00:02:00",          "0",  "0",  on(12, 23, 59, 30), 4,  on(13, 0, 2, 0),        "",         "00:02:00"},
+        {"midnight, no sleep",                   "0",  "0",  on(12, 23, 59, 30), -1, {},                     "23:59:59", "23:59:59"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.reminderShown.reset();
+        services.exitTimes.clear();
+        ui.calls.clear();
+        setFields(c.hour, c.minute);
+        const Night night = nightOf(c.opens, c.ticksBeforeSleep, c.wakes);
+        EXPECT_EQ(night.firstRequest, c.firstRequest);
+        EXPECT_EQ(night.closed, c.closed);
+        EXPECT_FALSE(ui.isLoaded(reminder));
+        EXPECT_TRUE(ui.state(main).enabled) << "the main window is as after any close of the reminder";
+        EXPECT_EQ(remindersOpened(), 1);
+    }
+}
+
+// An overdue countdown's occurrence is over: the clock opens no second
+// reminder for it and asks nothing; the next day's warns as usual.
+TEST_F(ReminderInTheProgram, AfterAnOverdueCountdownTheNextDayWarnsAgain) {
+    const Night night = nightOf({2026, 12, 12, 22, 29, 30}, 4, {2026, 12, 13, 8, 0, 0});
+    ASSERT_EQ(night.closed, "08:00:00");
+    ASSERT_EQ(remindersOpened(), 1);
+    ui.duringModal[&reminder] = [&] { ADD_FAILURE() << "a reminder at " << stamp(services.now); };
+    for (auto t = services::LocalTime{2026, 12, 13, 8, 0, 1}; stamp(t) != "22:29:30"; t = fakes::later(t, 1)) {
+        tickMainAt(t);
+    }
+    EXPECT_TRUE(services.exitTimes.empty()) << "asked at " << stamp(services.exitTimes.front());
+
+    ui.calls.clear();
+    const Night next = nightOf({2026, 12, 13, 22, 29, 30}, -1, {});
+    EXPECT_EQ(next.closed, "22:29:59");
+    EXPECT_EQ(remindersOpened(), 1);
+    EXPECT_EQ(next.firstRequest, "22:29:59");
+}
+
+} // namespace
+} // namespace tavmoor::schedule
