@@ -11,7 +11,6 @@
 # idle; each as the median of the rounds and as a ratio to the bare program.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
-source "$(dirname "$0")/throwaway_prefix.sh"
 cd "$TAVMOOR_ROOT"
 
 rounds=${1:-3}
@@ -23,10 +22,10 @@ build=build/windows
 launch=$build/tools/tavmoor_bench_launch.exe
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavmoor-bench.XXXXXX")
-trap 'remove_throwaway_prefix; tavmoor_cleanup; rm -rf "$work"' EXIT
+trap 'tavmoor_wine_prefix_remove; tavmoor_cleanup; rm -rf "$work"' EXIT
 tavmoor_locale
 [ -n "${DISPLAY:-}" ] || tavmoor_start_xvfb
-throwaway_prefix "$work/wine"
+tavmoor_wine_prefix_throwaway "$work/wine"
 
 # Each program runs from a folder of its own, so its process is found by path.
 mkdir -p "$work/bare" "$work/tavmoor"
@@ -37,7 +36,7 @@ cp "$build/Tavmoor.exe" "$work/tavmoor/Tavmoor.exe"
 pid_of() {
   local name pid
   name=$(basename "$1")
-  for pid in $(throwaway_prefix_processes); do
+  for pid in $(tavmoor_wine_prefix_processes); do
     tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qiF "$name" && [ -r "/proc/$pid/smaps_rollup" ] &&
       { echo "$pid"; return 0; }
   done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Retakes the README's screenshots: both windows of Tavmoor under Wine, on a
-# private X server, with the fonts Windows would use (tavmoor_wine_fonts);
+# private X server, with the fonts Windows would use (tavmoor_wine_prefix_fonts);
 # docs/screenshot.png at 100 % and docs/screenshot-150.png at 150 % display
 # scale.
 set -euo pipefail
@@ -10,7 +10,7 @@ cd "$TAVMOOR_ROOT"
 tavmoor_build_windows tavmoor_showcase
 
 work=$(mktemp -d)
-trap 'tavmoor_cleanup; rm -rf "$work"' EXIT
+trap 'tavmoor_wine_prefix_remove; tavmoor_cleanup; rm -rf "$work"' EXIT
 tavmoor_locale
 tavmoor_start_xvfb
 mkdir -p docs
@@ -20,8 +20,8 @@ mkdir -p docs
 shoot() {
   local dpi=$1 out=$2 run="$work/$1"
   mkdir -p "$run"
-  tavmoor_wine_prefix "$run/wineprefix"
-  tavmoor_display_scale "$dpi"
+  # A prefix for each scale: the scale is read when the prefix's server starts.
+  tavmoor_wine_prefix_throwaway "$run/wine" "$dpi"
   cp build/windows/tools/tavmoor_showcase.exe "$run/"
   printf '22' > "$run/1.txt"
   printf '30' > "$run/2.txt"
@@ -35,7 +35,7 @@ shoot() {
   crop=$(awk -v d="$dpi" 'function r(x) { return int(x * d / 96 + 0.5) } BEGIN { printf "%dx%d+%d+%d", r(410), r(196), r(220), r(172) }')
   # The virtual desktop sits at the top left of the screen; keep the windows.
   convert "$run/full.png" -crop "$crop" +repage "$out"
-  timeout 20 wineserver -k >/dev/null 2>&1 || true
+  tavmoor_wine_prefix_remove
   wait "$pid" 2>/dev/null || true
   tavmoor_log "wrote $out"
 }

@@ -8,11 +8,10 @@ set -uo pipefail
 dpi=$1 binary=$2 filter=$3
 here=$(dirname "$0")
 source "$here/../../tools/env.sh"
-source "$here/../../tools/throwaway_prefix.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavmoor-display-scale.XXXXXX")
-trap 'remove_throwaway_prefix; rm -rf "$work"' EXIT
+trap 'tavmoor_wine_prefix_remove; rm -rf "$work"' EXIT
 
-throwaway_prefix "$work/wine" "$dpi" || exit 1
+tavmoor_wine_prefix_throwaway "$work/wine" "$dpi" || exit 1
 
 TAVMOOR_EXPECT_DPI=$dpi timeout 240 wine "$binary" --gtest_filter="$filter" --gtest_brief=1 </dev/null \
   >"$work/log" 2>&1

@@ -2,7 +2,7 @@
 // the tray menu's item write the Run value with the program's full path and
 // remove it, and a value already there shows as switched on. These tests
 // change the prefix's Run keys, so they run in a Wine prefix of their own
-// (run_in_own_prefix.sh) and remove the value before and after each test.
+// (autostart_in_own_prefix.sh) and remove the value before and after each test.
 #include "running_tavmoor.h"
 
 #include <gtest/gtest.h>

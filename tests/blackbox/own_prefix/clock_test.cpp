@@ -1,6 +1,6 @@
 // Tavmoor.exe's clock on a fake wall clock (libfaketime): the label at
 // midnight and the New Year, and the reminder half a minute before an
-// on-the-hour time. Run in a Wine prefix of its own (run_in_own_prefix.sh):
+// on-the-hour time. Run in a Wine prefix of its own (power_off_rounds.sh):
 // past the set time the program asks for a forced power-off, which ends
 // every process of its prefix.
 #include "../running_tavmoor.h"

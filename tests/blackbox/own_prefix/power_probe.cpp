@@ -1,4 +1,4 @@
-// Helper of run_in_own_prefix.sh, which watches from outside the prefix:
+// Helper of power_off_rounds.sh, which watches from outside the prefix:
 //   power_probe bystander FOLDER       a window that refuses every end-of-
 //                                      session query; only a forced request
 //                                      ends it. Writes FOLDER\bystander-ready.

@@ -1,5 +1,5 @@
 // Tavmoor.exe's reminder window on a fake wall clock started at 21:59:20
-// (run_in_own_prefix.sh), with 22:00 set: it opens at 21:59:30. Cancelling
+// (power_off_rounds.sh), with 22:00 set: it opens at 21:59:30. Cancelling
 // ends the program with nothing asked, also past the set minute; Esc closes
 // the reminder and the program runs on; 退出 from the tray menu ends the
 // program at once, reminder and all. A power request would end this test

@@ -3,13 +3,54 @@
 # Wine prefix: under Wine a forced request ends every process of its prefix
 # (never the host), so nothing else may run there and the verdict is made
 # from out here. Uses the X display and locale of the caller (tools/test.sh).
-#   run_in_own_prefix.sh TAVMOOR_EXE OWN_PREFIX_TESTS_EXE POWER_PROBE_EXE
+#   power_off_rounds.sh [--round NAME]... TAVMOOR_EXE OWN_PREFIX_TESTS_EXE POWER_PROBE_EXE
+#   power_off_rounds.sh --list
+# Every round runs, in the order of the list, unless some are named: with
+# --round (once for each), or else in TAVMOOR_ROUNDS (names separated by
+# spaces, for a run through CTest); then those alone, in the order given.
 set -uo pipefail
-exe=$1 tests=$2 probe=$3
+
+# The rounds; each is the function round_NAME, with _ for -.
+all_rounds=(clock countdown started-in-minute wake sleep-closes sleep-counts typing space power)
+
+usage() {
+  echo "$1" >&2
+  echo "usage: $(basename "$0") [--round NAME]... TAVMOOR_EXE OWN_PREFIX_TESTS_EXE POWER_PROBE_EXE" >&2
+  echo "       $(basename "$0") --list" >&2
+  echo "rounds: ${all_rounds[*]}" >&2
+  exit 2
+}
+
+selected=()
+programs=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --round) [ $# -ge 2 ] || usage "--round needs a round's name"; selected+=("$2"); shift ;;
+    --round=*) selected+=("${1#--round=}") ;;
+    --list) printf '%s\n' "${all_rounds[@]}"; exit 0 ;;
+    -*) usage "unknown option $1" ;;
+    *) programs+=("$1") ;;
+  esac
+  shift
+done
+((${#selected[@]})) || read -ra selected <<<"${TAVMOOR_ROUNDS:-}"
+is_round() {
+  local name
+  for name in "${all_rounds[@]}"; do [ "$name" = "$1" ] && return 0; done
+  return 1
+}
+for name in "${selected[@]}"; do
+  is_round "$name" || usage "no round is named '$name'"
+done
+((${#programs[@]} == 3)) || usage "three programs are needed, ${#programs[@]} given"
+exe=${programs[0]} tests=${programs[1]} probe=${programs[2]}
+for program in "$exe" "$tests" "$probe"; do
+  [ -f "$program" ] || { echo "no such program: $program"; exit 1; }
+done
+command -v faketime >/dev/null || { echo "faketime is not installed"; exit 1; }
 
 here=$(dirname "$0")
 source "$here/../../../tools/env.sh"
-source "$here/../../../tools/throwaway_prefix.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavmoor-own-prefix.XXXXXX")
 export TAVMOOR_EXE="$exe"
 bystander_pid=""
@@ -17,21 +58,20 @@ bystander_pid=""
 # the output of whoever started the tests.
 cleanup() {
   [ -n "$bystander_pid" ] && kill "$bystander_pid" 2>/dev/null
-  remove_throwaway_prefix
+  tavmoor_wine_prefix_remove
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+round=""
+fail() { echo "FAILED ($round): $*"; failures=$((failures + 1)); }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
-throwaway_prefix "$work/wine" || exit 1
 
 # Between rounds the prefix's processes all end, and are gone before the next
 # round starts its own.
 end_round() {
-  throwaway_end_processes || fail "processes of the prefix could not be ended"
+  tavmoor_wine_prefix_end_processes || fail "processes of the prefix could not be ended"
 }
 
 # The clock on a fake wall clock: libfaketime starts it anew in each process
@@ -48,12 +88,13 @@ clock_test() {
     fail "$filter"
   end_round
 }
-command -v faketime >/dev/null || { echo "faketime is not installed"; exit 1; }
-# A quarter of real speed: midnight lasts four ticks.
-clock_test "2026-12-31 23:59:59 x0.25" "FakeClock.TheLabelShowsMidnight*"
-# 22:00 set: the reminder is due at 21:59:30; each test starts the program
-# anew, on a clock that starts anew at 21:59:20.
-clock_test "2026-12-12 21:59:20" "FakeClock.TheReminderOpens*:ReminderWindow.*"
+round_clock() {
+  # A quarter of real speed: midnight lasts four ticks.
+  clock_test "2026-12-31 23:59:59 x0.25" "FakeClock.TheLabelShowsMidnight*"
+  # 22:00 set: the reminder is due at 21:59:30; each test starts the program
+  # anew, on a clock that starts anew at 21:59:20.
+  clock_test "2026-12-12 21:59:20" "FakeClock.TheReminderOpens*:ReminderWindow.*"
+}
 
 start_bystander() {
   local folder=$1 i
@@ -158,14 +199,19 @@ countdown_round() {
 fake_clock=(env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f)
 
 # Left alone, the reminder opened at 21:59:30 for 22:00 asks 29 s later.
-countdown_round countdown 60 "${fake_clock[@]}" "@2026-12-12 21:59:25" wine "$probe" countdown "$(windows_path "$work/countdown")"
+round_countdown() {
+  countdown_round countdown 60 \
+    "${fake_clock[@]}" "@2026-12-12 21:59:25" wine "$probe" countdown "$(windows_path "$work/countdown")"
+}
 
 # Started inside the set minute (with Windows, say), never warned: the
 # reminder opens at once (within the first tick or two; the bound is loose
 # for a loaded machine, and a power-off instead of it ends the bystander),
 # and only its countdown powers off.
-countdown_round "started at 22:30:10" 10 \
-  "${fake_clock[@]}" "@2026-12-12 22:30:10" wine "$probe" countdown "$(windows_path "$work/started at 22:30:10")" 22 30
+round_started_in_minute() {
+  countdown_round "started at 22:30:10" 10 \
+    "${fake_clock[@]}" "@2026-12-12 22:30:10" wine "$probe" countdown "$(windows_path "$work/started at 22:30:10")" 22 30
+}
 
 # A wall clock that can be moved while the program runs, as a wake from
 # sleep moves it: libfaketime re-reads its offset file at every read.
@@ -176,7 +222,7 @@ moved_clock=(env LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 
 # Woken from sleep inside the set minute: the clock of the running program
 # jumps from 21:00 to 22:30:05. The reminder opens late; its countdown decides.
-wake_round() {
+round_wake() {
   local name="woken at 22:30:05"
   local folder="$work/$name"
   offset_to "2026-12-12 21:00:00"
@@ -191,7 +237,6 @@ wake_round() {
     fail "$name: the reminder opened at 21:00, before the jump"
   fi
 }
-wake_round
 
 # Asleep while the reminder counts: 22:30 set, the reminder open at 22:29:30,
 # four seconds later the clock jumps to $1 (the computer woke then), and $2
@@ -241,13 +286,13 @@ overdue_round() {
   fi
   stop_bystander
 }
-sleep_round "2026-12-13 08:00:00" closes
-sleep_round "2026-12-12 22:31:10" counts
+round_sleep_closes() { sleep_round "2026-12-13 08:00:00" closes; }
+round_sleep_counts() { sleep_round "2026-12-12 22:31:10" counts; }
 
 # The hour field typed to the hour now running while the user edits: the
 # reminder opens instead of a power-off, and closed with Esc it leaves the
 # rest of the minute quiet.
-typing_round() {
+round_typing() {
   local name="typing" folder="$work/typing"
   mkdir -p "$folder"
   echo "== the hour field typed to the current hour"
@@ -264,7 +309,6 @@ typing_round() {
   fi
   stop_bystander
 }
-typing_round
 
 # Space typed as the reminder opens, its focus on 立即关机: within the first
 # second it presses nothing and the count goes on; later it powers off as a
@@ -299,11 +343,29 @@ space_round() {
   wait "$probe_pid" 2>/dev/null
   stop_bystander
 }
-space_round "Space 0.2 s after the reminder opened" 200 ignored
-space_round "Space 1.5 s after the reminder opened" 1500 acts
+round_space() {
+  space_round "Space 0.2 s after the reminder opened" 200 ignored
+  space_round "Space 1.5 s after the reminder opened" 1500 acts
+}
 
-power_round poweroff
-power_round restart
+round_power() {
+  power_round poweroff
+  power_round restart
+}
 
-echo "== $failures failure(s)"
+if ((${#selected[@]})); then
+  echo "== only the rounds named: ${selected[*]} (of ${all_rounds[*]})"
+else
+  selected=("${all_rounds[@]}")
+fi
+tavmoor_wine_prefix_throwaway "$work/wine" || exit 1
+failed_rounds=()
+for round in "${selected[@]}"; do
+  echo "=== round $round"
+  before=$failures
+  "round_${round//-/_}"
+  [ "$failures" -eq "$before" ] || failed_rounds+=("$round")
+done
+round=""
+echo "== $failures failure(s)${failed_rounds[*]:+ in the rounds: ${failed_rounds[*]}}"
 [ "$failures" -eq 0 ]
