@@ -13,17 +13,27 @@ using layouts::MainWindow;
 
 namespace {
 
+// The texts of the hour and minute fields, as one tick reads them.
+struct TimeFields {
+    toolkit::Text hour;
+    toolkit::Text minute;
+};
+
+TimeFields readTimeFields(toolkit::Toolkit& ui) {
+    const auto& main = layouts::mainWindow();
+    return {ui.text(main, MainWindow::hourField), ui.text(main, MainWindow::minuteField)};
+}
+
 // Opens the reminder window as a modal dialog when it is due, in the minute
 // before the set time or late, inside an unwarned set minute; true when it
 // was opened. The call returns once the reminder window is gone: meanwhile
 // this clock ticks on, nested, and finds the occurrence already marked.
 // A reminder whose window could not be made warned nobody: the occurrence
 // stays unwarned, so the next tick tries again and nothing is powered off.
-bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now,
+bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, const TimeFields& fields,
                        std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
-    const auto setTime = setTimeOf(ui.text(main, MainWindow::hourField), ui.text(main, MainWindow::minuteField));
-    const auto due = reminderToOpen(now, setTime, reminderShown);
+    const auto due = reminderToOpen(now, setTimeOf(fields.hour, fields.minute), reminderShown);
     if (!due) {
         return false;
     }
@@ -38,10 +48,9 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now,
 // During a set minute whose reminder was on screen before it, this asks
 // again on every tick, until the machine goes down or the minute ends; a
 // refused request is not reported.
-void requestPowerOffIfDue(toolkit::Toolkit& ui, services::Services& services, const services::LocalTime& now,
+void requestPowerOffIfDue(services::Services& services, const services::LocalTime& now, const TimeFields& fields,
                           const std::optional<ShownReminder>& reminderShown) {
-    const auto& main = layouts::mainWindow();
-    if (exactTimeDue(now, ui.text(main, MainWindow::hourField), ui.text(main, MainWindow::minuteField), reminderShown)) {
+    if (exactTimeDue(now, fields.hour, fields.minute, reminderShown)) {
         system::shutDownSystem(services, system::PowerKind::powerOff, true);
     }
 }
@@ -54,18 +63,23 @@ void showClock(toolkit::Toolkit& ui, services::Services& services) {
 
 // The clock is read once: the label and both triggers see the same moment,
 // so no hour and minute from two neighbouring seconds can combine into a
-// time nobody set.
+// time nobody set. The fields are read once too, and again only after a
+// reminder was on screen: while it was, the user could change them.
 void clockTick(toolkit::Toolkit& ui, services::Services& services,
                std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     const services::LocalTime now = services.localTime();
     ui.setText(main, MainWindow::clockLabel, clockLabel(now));
-    // The reminder's cancel button destroys the main window while this tick
-    // waits: then there is nothing left to do.
-    if (openReminderIfDue(ui, now, reminderShown) && !ui.isLoaded(main)) {
-        return;
+    TimeFields fields = readTimeFields(ui);
+    if (openReminderIfDue(ui, now, fields, reminderShown)) {
+        // The reminder's cancel button destroys the main window while this
+        // tick waits: then there is nothing left to do.
+        if (!ui.isLoaded(main)) {
+            return;
+        }
+        fields = readTimeFields(ui);
     }
-    requestPowerOffIfDue(ui, services, now, reminderShown);
+    requestPowerOffIfDue(services, now, fields, reminderShown);
 }
 
 void bindClock(toolkit::Toolkit& ui, services::Services& services,

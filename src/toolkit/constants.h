@@ -14,10 +14,8 @@ inline constexpr wchar_t kLabelClass[] = L"TavmoorLabel";
 inline constexpr wchar_t kTimerClass[] = L"TavmoorTimer";
 inline constexpr wchar_t kOwnerClass[] = L"TavmoorDialogOwner";
 
-// Window properties where a subclassed control keeps what it replaced.
+// The window property where a subclassed group box keeps what it replaced.
 inline constexpr wchar_t kGroupBoxPreviousProcedure[] = L"TavmoorGroupBoxProcedure";
-inline constexpr wchar_t kSkinPreviousProcedure[] = L"Tavmoor.ControlSkin.Procedure";
-inline constexpr wchar_t kSkinControlState[] = L"Tavmoor.ControlSkin.State";
 
 // Private messages, from WM_APP (0x8000) on.
 inline constexpr unsigned kAppMessages = 0x8000;

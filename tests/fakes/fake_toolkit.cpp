@@ -263,6 +263,7 @@ void FakeToolkit::hookWindowProcedure(const WindowLayout& window, toolkit::Messa
 
 toolkit::Text FakeToolkit::text(const WindowLayout& window, std::string_view control) {
     requireControl(window, control, {}, "text");
+    ++textReads[std::string{control}];
     const auto* state = find(window);
     return state ? valueOr(state->texts, control, Text{}) : Text{};
 }

@@ -104,6 +104,8 @@ public:
     // Recorded calls, in order, and the message boxes shown.
     std::vector<std::string> calls;
     std::vector<MessageBoxCall> messageBoxes;
+    // How often each control's text was read, by control name.
+    std::map<std::string, int, std::less<>> textReads;
     int messageBoxAnswer = 1; // IDOK
     toolkit::SkinScheme controlSkin = toolkit::SkinScheme::off;
     // Set when the last loaded window was destroyed (the toolkit's quit message).

@@ -4,6 +4,7 @@
 #include "schedule/clock_label.h"
 #include "layouts/roles.h"
 #include "schedule/clock_tick.h"
+#include "schedule/time_settings.h"
 #include "schedule/triggers.h"
 
 #include "fakes/fake_services.h"
@@ -506,6 +507,60 @@ TEST_F(Clock, TheTickEndsAtOnceWhenTheReminderTookTheMainWindowWithIt) {
     EXPECT_EQ(ui.calls.back(), fakes::call({"event destroyed", gbk::提醒关机})) << "nothing after the reminder went";
     EXPECT_THAT(requests, IsEmpty());
     EXPECT_TRUE(ui.quitPosted);
+}
+
+// A tick reads each field once (again only after a reminder it opened) and
+// writes the label every time. Nothing is kept from one tick to the next: a
+// field changed in any way between two ticks is what the next one sees.
+struct FieldChangeCase {
+    const char* how;
+    std::function<void()> change; // 22:30 becomes 22:29
+};
+
+TEST_F(Clock, EachTickReadsEachFieldOnceAndSeesEveryChangeOnTheNext) {
+    const auto typed = [this] { setFields("22", "29"); };
+    const std::vector<FieldChangeCase> cases{
+        {"typed", typed},
+        {"typed, then saved", [&] {
+             typed();
+             saveShutdownTime(ui, services);
+         }},
+        {"loaded from the settings files", [this] {
+             services.files["1.txt"] = "22";
+             services.files["2.txt"] = "29";
+             loadShutdownTime(ui, services);
+         }},
+        {"typed, then checked on leaving the field", [&] {
+             typed();
+             checkMinute(ui);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        setFields("22", "30");
+        reminderShown.reset();
+        reminders.clear();
+        ui.textReads.clear();
+        tickAt(at(22, 28, 29));
+        tickAt(at(22, 28, 30));
+        c.change();
+        ui.textReads.clear();
+        const std::size_t labelWrites = ui.calls.size();
+        tickAt(at(22, 28, 31));
+        EXPECT_THAT(reminders, ElementsAre("22:28:31")) << "the changed time warned on the next tick";
+        EXPECT_EQ(ui.textReads[std::string{MainWindow::hourField}], 2) << "once, and again after the reminder";
+        EXPECT_EQ(ui.textReads[std::string{MainWindow::minuteField}], 2);
+        ui.textReads.clear();
+        tickAt(at(22, 28, 32));
+        EXPECT_EQ(ui.textReads[std::string{MainWindow::hourField}], 1) << "a tick with no reminder reads once";
+        EXPECT_EQ(ui.textReads[std::string{MainWindow::minuteField}], 1);
+        EXPECT_EQ(label(), clockLabel(at(22, 28, 32)));
+        int labelSets = 0;
+        for (std::size_t i = labelWrites; i < ui.calls.size(); ++i) {
+            labelSets += ui.calls[i].starts_with(fakes::call({"setText", MainWindow::clockLabel})) ? 1 : 0;
+        }
+        EXPECT_EQ(labelSets, 2) << "the label is written on every tick";
+    }
 }
 
 // The clock is read once a tick: a test clock a second further on at every

@@ -7,7 +7,6 @@
 // clicks, check states and notifications work as before.
 #include "toolkit/win32/control_skin.h"
 
-#include "toolkit/constants.h"
 #include "toolkit/win32/colours.h"
 #include "toolkit/win32/handle.h"
 #include "toolkit/win32/skin_drawing.h"
@@ -21,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace tavmoor::toolkit::win32 {
 namespace {
@@ -32,12 +32,28 @@ using namespace skin;
 void unhook(HHOOK hook) { UnhookWindowsHookEx(hook); }
 using UniqueHook = Unique<HHOOK, unhook>;
 
+enum class ControlClass { none, button, edit, comboBox, upDown };
+
+// A control the skin has subclassed: the procedure it replaced, its class,
+// and whether the mouse is over it.
+struct Subclassed {
+    WNDPROC previous = nullptr;
+    ControlClass controlClass = ControlClass::none;
+    bool hot = false;
+};
+
 struct SkinState {
     std::optional<Scheme> scheme; // nothing: the skin is off
     UniqueHook creationHook;
+    // Kept here rather than as window properties: the subclass procedure
+    // looks its control up for every message the control gets, and a
+    // property read can cost a round trip to another process (under Wine,
+    // one to its server each time).
+    std::unordered_map<HWND, Subclassed> controls;
 };
 
-// The skin belongs to the GUI thread that switched it on.
+// The skin belongs to the GUI thread that switched it on; the controls it
+// subclasses are that thread's, and their messages come on it.
 SkinState& skinState() {
     thread_local SkinState state;
     return state;
@@ -54,33 +70,30 @@ std::optional<Scheme> schemeFor(SkinScheme scheme) {
 
 // ------------------------------------------------------- subclassing --
 
-enum class ControlClass : std::uintptr_t { none = 0, button = 1, edit = 2, comboBox = 3, upDown = 4 };
-
-// The previous window procedure and the control's skin state (its class and
-// whether the mouse is over it) live on the window itself, as the properties
-// kSkinPreviousProcedure and kSkinControlState.
-constexpr std::uintptr_t kClassMask = 0x0f;
-constexpr std::uintptr_t kHotFlag = 0x10;
-
 LRESULT CALLBACK skinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-WNDPROC previousProcedureOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(GetPropW(window, kSkinPreviousProcedure));
+Subclassed* subclassedOf(HWND window) {
+    auto& controls = skinState().controls;
+    const auto found = controls.find(window);
+    return found != controls.end() ? &found->second : nullptr;
 }
 
-bool isSubclassed(HWND window) { return previousProcedureOf(window) != nullptr; }
+bool isSubclassed(HWND window) { return subclassedOf(window) != nullptr; }
 
-std::uintptr_t controlStateOf(HWND window) {
-    return reinterpret_cast<std::uintptr_t>(GetPropW(window, kSkinControlState));
+ControlClass classOf(HWND window) {
+    const Subclassed* control = subclassedOf(window);
+    return control ? control->controlClass : ControlClass::none;
 }
 
-ControlClass classOf(HWND window) { return static_cast<ControlClass>(controlStateOf(window) & kClassMask); }
-
-bool isHot(HWND window) { return (controlStateOf(window) & kHotFlag) != 0; }
+bool isHot(HWND window) {
+    const Subclassed* control = subclassedOf(window);
+    return control && control->hot;
+}
 
 void setHot(HWND window, bool hot) {
-    const std::uintptr_t state = (controlStateOf(window) & ~kHotFlag) | (hot ? kHotFlag : 0);
-    SetPropW(window, kSkinControlState, reinterpret_cast<HANDLE>(state));
+    if (Subclassed* control = subclassedOf(window)) {
+        control->hot = hot;
+    }
 }
 
 bool sameClassName(std::wstring_view a, std::wstring_view b) {
@@ -99,28 +112,23 @@ ControlClass skinnableClassOf(HWND window) {
     return ControlClass::none;
 }
 
+// The control is known before its procedure is replaced: the first message
+// through the skin's procedure finds it.
 void subclass(HWND window) {
     const ControlClass controlClass = skinnableClassOf(window);
     if (controlClass == ControlClass::none || isSubclassed(window)) {
         return;
     }
-    if (!SetPropW(window, kSkinControlState, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(controlClass)))) {
-        return;
-    }
-    const LONG_PTR previous =
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&skinProcedure));
-    if (previous == 0 || !SetPropW(window, kSkinPreviousProcedure, reinterpret_cast<HANDLE>(previous))) {
-        if (previous != 0) {
-            SetWindowLongPtrW(window, GWLP_WNDPROC, previous);
-        }
-        RemovePropW(window, kSkinControlState);
+    Subclassed& control = skinState().controls[window];
+    control.controlClass = controlClass;
+    control.previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&skinProcedure)));
+    if (control.previous == nullptr) {
+        skinState().controls.erase(window);
     }
 }
 
-void forgetSubclass(HWND window) {
-    RemovePropW(window, kSkinPreviousProcedure);
-    RemovePropW(window, kSkinControlState);
-}
+void forgetSubclass(HWND window) { skinState().controls.erase(window); }
 
 // Gives the window its previous procedure back, but only while ours is the
 // outermost one: someone who subclassed the control after us still calls us,
@@ -128,10 +136,11 @@ void forgetSubclass(HWND window) {
 // then stays in their chain and passes everything through while the skin is
 // off.
 void unsubclass(HWND window) {
-    const WNDPROC previous = previousProcedureOf(window);
-    if (!previous) {
+    const Subclassed* control = subclassedOf(window);
+    if (!control) {
         return;
     }
+    const WNDPROC previous = control->previous;
     if (GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&skinProcedure)) {
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         forgetSubclass(window);
@@ -315,10 +324,11 @@ LRESULT framedControlMessage(const Call& call, const Scheme& scheme) {
 }
 
 LRESULT CALLBACK skinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const Call call{window, message, wParam, lParam, previousProcedureOf(window)};
-    if (!call.previous) {
+    const Subclassed* control = subclassedOf(window);
+    if (!control) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
+    const Call call{window, message, wParam, lParam, control->previous};
     if (message == WM_NCDESTROY) {
         forgetSubclass(window);
         return call.forward();
@@ -327,7 +337,7 @@ LRESULT CALLBACK skinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (!scheme) {
         return call.forward();
     }
-    switch (classOf(window)) {
+    switch (control->controlClass) {
     case ControlClass::button: return buttonMessage(call, *scheme);
     case ControlClass::edit: return editMessage(call, *scheme);
     case ControlClass::comboBox:

@@ -62,7 +62,12 @@ LRESULT CALLBACK labelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return GetWindowLongPtrW(hwnd, kFontSlot);
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
+        // Nothing to repaint while it is not on screen: showing its window
+        // paints it whole. The clock's label is written every second while
+        // the main window waits hidden in the tray.
+        if (IsWindowVisible(hwnd)) {
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
         return result;
     }
     case WM_GETOBJECT:

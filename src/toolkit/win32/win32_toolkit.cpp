@@ -193,7 +193,7 @@ void Win32Toolkit::hookWindowProcedure(const WindowLayout& window, MessageObserv
 
 // Controls.
 Text Win32Toolkit::text(const WindowLayout& window, std::string_view control) {
-    const Control* found = findControl(window, control);
+    Control* found = findControl(window, control);
     return found ? find(window)->text(*found) : Text{};
 }
 

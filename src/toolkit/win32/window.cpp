@@ -320,11 +320,15 @@ LRESULT Window::onQueryEndSession(WPARAM wParam, LPARAM lParam) {
 }
 
 void Window::onCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    // Noted even while the window is created: no change may go unseen.
+    if (code == EN_CHANGE && lParam != 0) {
+        forgetKnownText(id, reinterpret_cast<HWND>(lParam));
+    }
     if (creating_) {
         return; // events are held back while the window is created
     }
-    const int id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
     auto& handlers = host_.handlers(layout_);
     if (lParam == 0) {
         if (const auto item = menuItemIndex(id, layout_.menu.size())) {
@@ -342,6 +346,13 @@ void Window::onCommand(WPARAM wParam, LPARAM lParam) {
     } else if ((control.kind == ControlKind::button || control.kind == ControlKind::checkBox) &&
                code == BN_CLICKED) {
         raiseNamed(handlers.clicked, control.name, host_.ending());
+    }
+}
+
+void Window::forgetKnownText(int id, HWND control) {
+    const auto index = controlIndex(id, controls_.size());
+    if (index && controls_[*index].handle == control) {
+        controls_[*index].knownText.forget();
     }
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "toolkit/dpi_scale.h"
+#include "toolkit/known_text.h"
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/handle.h"
@@ -48,6 +49,8 @@ struct Control {
     int keyGuardMs = 0;
     // Given the live setting "polite" (live_region.h) when first announced.
     bool liveRegion = false;
+    // The text as last read, for a control that reports its changes.
+    KnownText knownText;
 };
 
 class Window : public std::enable_shared_from_this<Window> {
@@ -88,7 +91,9 @@ public:
     void setText(Control& control, const std::string& gbk);
     // Screen readers hear the control's text (window_spoken_names.cpp).
     void announce(std::string_view control);
-    std::string text(const Control& control) const;
+    // An edit box's text is read from the control only when it may have
+    // changed since the last read (known_text.h).
+    std::string text(Control& control);
 
     // The tray icon and the tray menu (window_tray.cpp).
     void setTrayIcon(Bytes icoFile, std::string_view tooltip);
@@ -114,6 +119,8 @@ public:
 
 private:
     bool createControls();
+    // An edit box reported a change of its text (EN_CHANGE).
+    void forgetKnownText(int id, HWND control);
     bool createControl(std::size_t index);
     // Places, sizes and fonts the control for the window's scale.
     void layControl(std::size_t index);

@@ -234,12 +234,20 @@ Control* Window::control(std::string_view name) {
 void Window::setText(Control& control, const std::string& gbk) {
     control.writtenGbk = gbk;
     control.writtenWide = base::toWide(gbk);
+    control.knownText.forget();
     SetWindowTextW(control.handle, control.writtenWide.c_str());
 }
 
-std::string Window::text(const Control& control) const {
+std::string Window::text(Control& control) {
+    if (const auto& known = control.knownText.known()) {
+        return *known;
+    }
     const std::wstring shown = windowText(control.handle);
-    return shown == control.writtenWide ? control.writtenGbk : base::toGbk(shown);
+    std::string gbk = shown == control.writtenWide ? control.writtenGbk : base::toGbk(shown);
+    if (reportsTextChanges(control.layout->kind)) {
+        control.knownText.remember(gbk);
+    }
+    return gbk;
 }
 
 LRESULT Window::onControlColour(HDC dc, HWND handle, UINT message) {

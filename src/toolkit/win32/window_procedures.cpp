@@ -4,6 +4,10 @@
 
 #include "toolkit/constants.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
 namespace tavmoor::toolkit::win32 {
 
 // The window object travels in CREATESTRUCT::lpCreateParams and is kept in
@@ -51,8 +55,12 @@ Window* Window::fromHandle(HWND hwnd) {
     if (hwnd == nullptr) {
         return nullptr;
     }
+    // Compared as it was registered, character for character: every timer
+    // tick comes through here, and lstrcmpW would compare by the locale's
+    // rules, at many times the cost.
     wchar_t name[64]{};
-    if (GetClassNameW(hwnd, name, 64) == 0 || lstrcmpW(name, kWindowClass) != 0) {
+    const int length = GetClassNameW(hwnd, name, 64);
+    if (std::wstring_view{name, static_cast<std::size_t>(std::max(length, 0))} != kWindowClass) {
         return nullptr;
     }
     return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
