@@ -40,10 +40,12 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 // Directions of the twelve hour marks, clockwise from 12, y downwards:
 // (sin, -cos) of multiples of 30 degrees.
 constexpr double kSin60 = 0.86602540378443865;
+// clang-format off
 constexpr std::array<Vec, 12> kHourDirections{{
     {0, -1}, {0.5, -kSin60}, {kSin60, -0.5}, {1, 0}, {kSin60, 0.5}, {0.5, kSin60},
     {0, 1}, {-0.5, kSin60}, {-kSin60, 0.5}, {-1, 0}, {-kSin60, -0.5}, {-0.5, -kSin60},
 }};
+// clang-format on
 
 bool inDisc(Vec p, Vec centre, double radius) {
     const Vec d = p - centre;

@@ -6,6 +6,7 @@
 
 namespace tavmoor::gbk {
 
+// clang-format off
 // Control and menu names of the two layouts.
 inline constexpr std::string_view 按钮1 = "\xb0\xb4\xc5\xa5" "1"; // 按钮1
 inline constexpr std::string_view 按钮2 = "\xb0\xb4\xc5\xa5" "2"; // 按钮2
@@ -41,5 +42,6 @@ inline constexpr std::string_view 退出 = "\xcd\xcb\xb3\xf6"; // 退出
 
 // Messages.
 inline constexpr std::string_view 时间设置错误 = "\xca\xb1\xbc\xe4\xc9\xe8\xd6\xc3\xb4\xed\xce\xf3\xa3\xa1"; // 时间设置错误！
+// clang-format on
 
 } // namespace tavmoor::gbk

@@ -17,6 +17,7 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 
 // Layout order: it decides the stacking (first on top) and, reversed, the tab order.
+// clang-format off
 constexpr std::array kControls{
     ControlLayout{.kind = ControlKind::button, .name = gbk::按钮3, .left = 69, .top = 122,
                   .width = 56, .height = 20, .text = gbk::重启, .tabStop = true},
@@ -45,6 +46,7 @@ constexpr std::array kControls{
     ControlLayout{.kind = ControlKind::groupBox, .name = gbk::分组框1, .left = 8, .top = 5,
                   .width = 176, .height = 35, .text = gbk::当前时间, .font = Font::songTi12},
 };
+// clang-format on
 
 // The only top-level menu is not visible, so the window has no menu bar; it
 // serves as the tray icon's pop-up menu.

@@ -12,6 +12,7 @@ using toolkit::ControlLayout;
 using toolkit::Rgb;
 
 // The count label's "28" is where the countdown starts.
+// clang-format off
 constexpr std::array kControls{
     ControlLayout{.kind = ControlKind::button, .name = gbk::按钮2, .left = 88, .top = 40,
                   .width = 75, .height = 25, .text = gbk::取消关机, .tabStop = true},
@@ -24,6 +25,7 @@ constexpr std::array kControls{
     ControlLayout{.kind = ControlKind::label, .name = gbk::提醒关机, .left = 128, .top = 8,
                   .width = 40, .height = 24, .text = "28", .textColour = Rgb{255, 0, 0}},
 };
+// clang-format on
 
 } // namespace
 

@@ -150,6 +150,7 @@ void FakeToolkit::raise(const WindowLayout& window, Event event, std::string_vie
     }
 }
 
+// clang-format off
 void FakeToolkit::onCreated(const WindowLayout& w, toolkit::Action h) { bind(w, Event::created, {}, std::move(h)); }
 void FakeToolkit::onMoved(const WindowLayout& w, toolkit::Action h) { bind(w, Event::moved, {}, std::move(h)); }
 void FakeToolkit::onSizeChanged(const WindowLayout& w, toolkit::Action h) { bind(w, Event::sizeChanged, {}, std::move(h)); }
@@ -169,6 +170,7 @@ void FakeToolkit::raiseClicked(const WindowLayout& w, std::string_view c) { requ
 void FakeToolkit::raiseLostFocus(const WindowLayout& w, std::string_view c) { requireControl(w, c, {}, "raiseLostFocus"); raise(w, Event::lostFocus, c, call({"lostFocus", c})); }
 void FakeToolkit::raiseTick(const WindowLayout& w, std::string_view t) { requireControl(w, t, toolkit::ControlKind::timer, "raiseTick"); raise(w, Event::tick, t, call({"tick", t})); }
 void FakeToolkit::raiseMenuSelected(const WindowLayout& w, std::string_view c) { requireMenuItem(w, c, "raiseMenuSelected"); raise(w, Event::menuSelected, c, call({"menuSelected", c})); }
+// clang-format on
 
 bool FakeToolkit::raiseCloseQuery(const WindowLayout& window) {
     record({"event closeQuery", window.title});

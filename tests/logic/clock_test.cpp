@@ -62,6 +62,7 @@ struct LabelCase {
 };
 
 TEST(ClockLabel, ShowsTheDateAndTheTimeUpToItsLastNonZeroPart) {
+    // clang-format off
     const std::vector<LabelCase> cases{
         {{2014, 4, 20, 4, 23, 57}, "2014年4月20日4时23分57秒",
          "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "4\xca\xb1" "23\xb7\xd6" "57\xc3\xeb"},
@@ -75,6 +76,7 @@ TEST(ClockLabel, ShowsTheDateAndTheTimeUpToItsLastNonZeroPart) {
         {{2026, 12, 31, 23, 59, 59}, "2026年12月31日23时59分59秒",
          "2026\xc4\xea" "12\xd4\xc2" "31\xc8\xd5" "23\xca\xb1" "59\xb7\xd6" "59\xc3\xeb"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(clockLabel(c.time), c.gbk) << c.utf8;
     }
@@ -88,10 +90,12 @@ TEST(ExactTimeTrigger, ComparesTheFieldsTextsByteForByte) {
         const char* minute;
         bool due;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"8", "5", true}, {"08", "5", false}, {"8", "05", false}, {"+8", "5", false}, {" 8", "5", false},
         {"8.0", "5", false}, {"8", "5 ", false}, {"", "5", false}, {"8", "", false}, {"9", "5", false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(exactTimeMatches(at(8, 5, 42), c.hour, c.minute), c.due) << c.hour << "/" << c.minute;
     }
@@ -155,6 +159,7 @@ TEST(SetTime, IsReadFromTheFieldsAsIntegers) {
         const char* minute;
         std::optional<SetTime> setTime;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"22", "30", SetTime{22, 30}}, {"07", "05", SetTime{7, 5}}, {"7.9", "30", SetTime{7, 30}},
         {"8", "0", SetTime{8, 0}},     {"0", "0", SetTime{0, 0}},   {"-0", "0", SetTime{0, 0}},
@@ -166,6 +171,7 @@ TEST(SetTime, IsReadFromTheFieldsAsIntegers) {
         {"8", "", std::nullopt}, {"", "", std::nullopt}, {"8", "abc", std::nullopt}, {"24", "0", std::nullopt},
         {"-1", "0", std::nullopt}, {"8", "60", std::nullopt}, {"8", "-1", std::nullopt},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(setTimeOf(c.hour, c.minute), c.setTime) << "fields " << c.hour << " / " << c.minute;
     }
@@ -326,6 +332,7 @@ struct RunCase {
 TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
     const LocalTime newYearsEve{2026, 12, 31, 23, 59, 30};
     const LocalTime newYear{2027, 1, 1, 0, 0, 0};
+    // clang-format off
     const std::vector<RunCase> cases{
         {"started inside the warning half-minute", "22", "30", {{at(22, 29, 45), at(22, 31, 10)}},
          {"22:29:45"}, {{at(22, 30, 0), at(22, 30, 59)}}},
@@ -355,6 +362,7 @@ TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
          {"23:59:30"}, {{newYear, fakes::later(newYear, 59)}}},
         {"midnight, started inside", "0", "0", {{at(0, 0, 10), at(0, 1, 0)}}, {"00:00:10 late"}, {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         setFields(c.hour, c.minute);

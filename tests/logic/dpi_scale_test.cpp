@@ -12,6 +12,7 @@ TEST(DpiScale, LengthsScaleAndRoundAsMulDivDoes) {
         int dpi;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {197, 96, 197}, {-12, 96, -12}, {0, 144, 0},
         {48, 120, 60},  {20, 120, 25},  {2, 120, 3},    // 2.5 rounds up
@@ -19,18 +20,21 @@ TEST(DpiScale, LengthsScaleAndRoundAsMulDivDoes) {
         {-12, 144, -18}, {1, 144, 2},   {-1, 144, -2},   {75, 144, 113}, // 112.5
         {176, 192, 352}, {-12, 192, -24}, {13, 168, 23}, // 22.75
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(scaled(c.length, c.dpi), c.expected) << c.length << " at " << c.dpi;
     }
 }
 
 TEST(DpiScale, OnePixelLinesStayThinUpToOneHundredAndFiftyPercentThenScaleRounded) {
+    // clang-format off
     const std::pair<int, int> cases[] = {
         {72, 1}, {96, 1}, {120, 1}, {144, 1}, // up to 150 %
         {145, 2}, {168, 2},                   // 151 % and 175 % round up
         {192, 2}, {216, 2}, {240, 3},         // 225 % rounds down, 250 % up
         {288, 3},
     };
+    // clang-format on
     for (const auto& [dpi, width] : cases) {
         EXPECT_EQ(lineWidth(dpi), width) << dpi;
     }

@@ -215,6 +215,7 @@ Bytes cutShort(Bytes file, std::size_t length) {
     return Bytes(file);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, ParseIcoGarbage,
     ::testing::Values(
@@ -241,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+// clang-format on
 
 // --- Choosing an image -------------------------------------------------------
 

@@ -27,6 +27,7 @@ TEST(InstanceName, FinalPathPrefixesAndSlashesDoNotMakeAnotherPath) {
 }
 
 TEST(InstanceName, EveryFolderHasAGuardOfItsOwnInTheSession) {
+    // clang-format off
     const std::wstring names[] = {
         instanceGuardName(L"D:\\TOOLS\\TAVMOOR.EXE"),
         instanceGuardName(L"D:\\TOOLS2\\TAVMOOR.EXE"),
@@ -35,6 +36,7 @@ TEST(InstanceName, EveryFolderHasAGuardOfItsOwnInTheSession) {
         instanceGuardName(L"C:\\\u8f6f\u4ef6\\TAVMOOR.EXE"),
         instanceGuardName(L"C:\\\u8f6f\u4ef7\\TAVMOOR.EXE"),
     };
+    // clang-format on
     for (std::size_t i = 0; i < std::size(names); ++i) {
         EXPECT_TRUE(names[i].starts_with(L"Local\\Tavmoor-")) << i;
         for (std::size_t j = i + 1; j < std::size(names); ++j) {

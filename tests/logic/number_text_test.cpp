@@ -23,6 +23,7 @@ struct HalfWidthCase {
 };
 
 TEST(HalfWidth, MapsFullWidthFormsAndKeepsOtherCharacters) {
+    // clang-format off
     const std::vector<HalfWidthCase> cases{
         {"ab 1-+.", "ab 1-+."},
         {kFullWidth24, "24"},
@@ -42,6 +43,7 @@ TEST(HalfWidth, MapsFullWidthFormsAndKeepsOtherCharacters) {
         {std::string{"\xB0\0" "5", 3}, ""}, // a lead byte before the zero is dropped
         {"", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gbk);
         EXPECT_EQ(halfWidth(c.gbk), c.expected);
@@ -54,6 +56,7 @@ struct NumberCase {
 };
 
 TEST(TextToNumber, ReadsTheDecimalGrammar) {
+    // clang-format off
     const std::vector<NumberCase> cases{
         {"12", 12},
         {"23.5", 23.5},
@@ -103,6 +106,7 @@ TEST(TextToNumber, ReadsTheDecimalGrammar) {
         {"0." + std::string(400, '0') + "1", 0},
         {"0e999999", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gbk);
         EXPECT_DOUBLE_EQ(textToNumber(c.gbk), c.expected);
@@ -115,6 +119,7 @@ struct IntegerCase {
 };
 
 TEST(TextToInteger, ReadsSignAndDecimalDigits) {
+    // clang-format off
     const std::vector<IntegerCase> cases{
         {"7", 7},
         {"07", 7},
@@ -138,6 +143,7 @@ TEST(TextToInteger, ReadsSignAndDecimalDigits) {
         {"99999999999999999999999999", INT_MAX},
         {"-99999999999999999999999999", INT_MIN},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gbk);
         EXPECT_EQ(textToInteger(c.gbk), c.expected);
@@ -151,6 +157,7 @@ struct RangeCase {
 };
 
 TEST(RangeCheck, FieldTextsAgainstTheirBounds) {
+    // clang-format off
     const std::vector<RangeCase> cases{
         {"24", 24, true},
         {"24.0", 24, true},
@@ -172,6 +179,7 @@ TEST(RangeCheck, FieldTextsAgainstTheirBounds) {
         {"59.9999998", 60, false},
         {"59", 60, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gbk);
         EXPECT_EQ(outOfRange(textToNumber(c.gbk), c.bound), c.rejected);

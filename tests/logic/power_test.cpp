@@ -36,6 +36,7 @@ struct DecisionCase {
 };
 
 TEST(PowerDecision, ChoosesTheRequestItsFlagsAndThePrivilegeStep) {
+    // clang-format off
     const std::vector<DecisionCase> cases{
         {PowerKind{1}, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 12, .force = true}},
         {PowerKind{1}, false, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 8}},
@@ -52,6 +53,7 @@ TEST(PowerDecision, ChoosesTheRequestItsFlagsAndThePrivilegeStep) {
         {PowerKind{6}, true, kNt, {}},
         {PowerKind{-1}, true, kNt, {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(static_cast<int>(c.kind)) + (c.force ? " forced" : "") + " platform " +
                      std::to_string(c.platform));

@@ -42,10 +42,12 @@ TEST(Countdown, TheCountShowsTwoDigitsBelowTen) {
 }
 
 TEST(Countdown, StartsFromTheCaptionTruncatedTowardZero) {
+    // clang-format off
     const std::vector<std::pair<std::string, int>> cases{
         {"28", 28}, {"5", 5}, {"3.9", 3}, {"-3.9", -3}, {"\xa3\xb2\xa3\xb8", 28}, // full-width ２８
         {"", 0}, {"abc", 0}, {"1e300", INT_MAX}, {"-1e300", INT_MIN}, {"1e999", INT_MAX},
     };
+    // clang-format on
     for (const auto& [caption, start] : cases) {
         EXPECT_EQ(countdownStart(caption), start) << caption;
     }

@@ -46,6 +46,7 @@ struct LoadCase {
 };
 
 TEST_F(TimeSettings, LoadShowsTheStoredBytesUpToAZeroByte) {
+    // clang-format off
     const std::vector<LoadCase> cases{
         {"07", "07"},
         {"12\r\n", "12\r\n"},
@@ -55,6 +56,7 @@ TEST_F(TimeSettings, LoadShowsTheStoredBytesUpToAZeroByte) {
         {std::string{"\0" "12", 3}, ""},
         {"", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         services.files["1.txt"] = c.stored;
@@ -134,11 +136,13 @@ std::vector<std::string> rejection(std::string_view field) {
 }
 
 TEST_F(TimeSettings, LeavingAFieldOutOfRangeShowsTheErrorThenSelectsTheEntry) {
+    // clang-format off
     const std::vector<CheckCase> cases{
         {MainWindow::hourField, "24"},         {MainWindow::hourField, "24.0"}, {MainWindow::hourField, "1e2"},
         {MainWindow::hourField, "\xA3\xB2\xA3\xB4"}, {MainWindow::hourField, "23.9999999"}, {MainWindow::hourField, "59"},
         {MainWindow::minuteField, "60"},         {MainWindow::minuteField, "1e999"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         toolkit.calls.clear();
@@ -152,11 +156,13 @@ TEST_F(TimeSettings, LeavingAFieldOutOfRangeShowsTheErrorThenSelectsTheEntry) {
 }
 
 TEST_F(TimeSettings, LeavingAFieldInRangeDoesNothing) {
+    // clang-format off
     const std::vector<CheckCase> cases{
         {MainWindow::hourField, "23.9999998"}, {MainWindow::hourField, "23.5"}, {MainWindow::hourField, "-3"},
         {MainWindow::hourField, "abc"},        {MainWindow::hourField, ""},     {MainWindow::hourField, "0x1A"},
         {MainWindow::minuteField, "59"},         {MainWindow::minuteField, "23.9999999"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         toolkit.calls.clear();

@@ -94,7 +94,9 @@ protected:
 };
 
 TEST_F(Win32ServicesFiles, SavedBytesAreStoredExactlyAndReadBack) {
+    // clang-format off
     const std::vector<std::string> cases{"07", "12\r\n", "\xA3\xB2\xA3\xB4", " 7 ", std::string{"1\0" "2", 3}, ""};
+    // clang-format on
     for (const auto& bytes : cases) {
         SCOPED_TRACE(bytes);
         ASSERT_TRUE(services_.replaceFileBeside("1.txt", bytes));

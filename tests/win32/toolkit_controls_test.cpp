@@ -13,6 +13,7 @@ namespace {
 
 using testing_support::ToolkitTest;
 
+// clang-format off
 constexpr std::array kGrouped{
     ControlLayout{.kind = ControlKind::button, .name = "inner", .left = 10, .top = 16, .width = 60,
                   .height = 20, .text = "inner", .parent = "group", .tabStop = true},
@@ -23,6 +24,7 @@ constexpr std::array kGrouped{
     ControlLayout{.kind = ControlKind::timer, .name = "clock", .parent = "group", .visible = false,
                   .period = 20},
 };
+// clang-format on
 const WindowLayout kGroupWindow{.title = "grouped", .width = 200, .height = 120, .visible = true,
                                 .controls = kGrouped};
 

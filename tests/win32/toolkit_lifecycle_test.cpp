@@ -15,6 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::ToolkitTest;
 
+// clang-format off
 constexpr std::array kTickingControls{
     ControlLayout{.kind = ControlKind::timer, .name = "clock", .visible = false, .period = 30},
     ControlLayout{.kind = ControlKind::button, .name = "ok", .left = 8, .top = 8, .width = 60,
@@ -30,6 +31,7 @@ constexpr std::array kDialogControls{
 };
 const WindowLayout kDialog{.title = "dialog", .width = 150, .height = 100, .visible = true,
                            .alwaysOnTop = true, .escCloses = true, .controls = kDialogControls};
+// clang-format on
 
 // A window whose controls must all be made before it counts as loaded.
 constexpr std::array kWholeControls{
@@ -419,8 +421,10 @@ TEST_F(Lifecycle, EscapeSendsACloseWhereverTheFocusIs) {
 }
 
 TEST_F(Lifecycle, EscapeRaisesNoCloseQueryWhereTheLayoutSaysNot) {
+    // clang-format off
     const WindowLayout kStaysOpen{.title = "stays open", .width = 180, .height = 120, .visible = true,
                                   .escCloses = false, .controls = kTickingControls};
+    // clang-format on
     int queries = 0;
     ui->onCloseQuery(kStaysOpen, [&] { ++queries; return false; });
     ASSERT_TRUE(ui->loadWindow(kStaysOpen, nullptr, false));

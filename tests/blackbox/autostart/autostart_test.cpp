@@ -162,11 +162,13 @@ TEST_F(Autostart, AValueStoredBeforeTheStartChecksBothMarksAndStaysAsItIs) {
         DWORD bytes;
         Stored stored;
     };
+    // clang-format off
     const Case cases[] = {
         {HKEY_LOCAL_MACHINE, REG_SZ, elsewhere.c_str(), static_cast<DWORD>((elsewhere.size() + 1) * 2),
          {REG_SZ, elsewhere}},
         {HKEY_CURRENT_USER, REG_DWORD, &number, sizeof number, {REG_DWORD, L""}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.root == HKEY_LOCAL_MACHINE ? "machine" : "user");
         removeRunValues();
