@@ -44,6 +44,10 @@ case "$version" in
 esac
 
 mapfile -d '' files < <(git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h')
+if [ "${#files[@]}" -eq 0 ]; then
+  echo "format_all.sh: no source file found (is this a git checkout?)" >&2
+  exit 2
+fi
 
 if [ "$check" -eq 0 ]; then
   # In batches, so a long list stays within the command line's limit.
