@@ -170,10 +170,15 @@ idle_mode() {
       {last[$3] = $4; seen[$3] = $1}
       END {
         for (t in last) {
-          ns += last[t] - first[t]
-          if (!(t in first)) born++
+          # (Reading first[t] would make it: asked before.)
+          if (t in first) {
+            ns += last[t] - first[t]
+            if (seen[t] == end) kept++
+          } else {
+            ns += last[t]
+            born++
+          }
           if (seen[t] != end) ended++
-          else if (t in first) kept++
         }
         printf "%d %d %d %d\n", ns / 1e6, kept, born, ended
       }' "$work/threads")
