@@ -209,8 +209,17 @@ measure_start() {
   echo "$private $resident $ms"
 }
 
+# Wine's desktop shows its taskbar only while some tray icon exists. Here,
+# once the last icon had gone with its program, each later start took about
+# 0.3 s more to its first window than a start that found the taskbar there.
+# So a copy of the bare program keeps an icon throughout: each start finds
+# the taskbar, as on Windows, where it is always there.
 start_mode() {
-  local rounds=$1 round key figures
+  local rounds=$1 round key figures keeper="$work/keeper/Keeper.exe"
+  mkdir -p "$work/keeper"
+  cp "${exe[bare]}" "$keeper"
+  start_program "$keeper" >/dev/null
+  echo "a copy of bare keeps a tray icon throughout (PID $(pid_of "$keeper"))"
   for key in "${programs[@]}"; do : >"$work/$key.txt"; done
   for round in $(seq 1 "$rounds"); do
     for key in "${programs[@]}"; do
