@@ -1,6 +1,10 @@
 // The yardstick of tools/bench.sh: the least a tray program of this kind
 // does. A hidden window, a one-second timer that writes the date in Chinese
 // into a 宋体 label, and an icon in the notification area; nothing else.
+// Built twice, without a manifest and with one like Tavmoor.exe's. With
+// --check it only prints what it runs with (bench_check.cpp) and ends.
+#include "bench_check.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -38,7 +42,10 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    if (std::wcscmp(commandLine, L"--check") == 0) {
+        return printRuntimeCheck();
+    }
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &procedure;
     windowClass.hInstance = instance;
