@@ -68,9 +68,7 @@ bool inRing(Vec p, Vec centre, double radius, double halfWidth) {
     return dot(d, d) >= inner * inner && dot(d, d) <= outer * outer;
 }
 
-int mix(int from, int to, double t) {
-    return static_cast<int>(from + (to - from) * std::clamp(t, 0.0, 1.0) + 0.5);
-}
+int mix(int from, int to, double t) { return static_cast<int>(from + (to - from) * std::clamp(t, 0.0, 1.0) + 0.5); }
 
 // A vertical gradient between two colours over the span top..bottom.
 Rgba vertical(Rgba top, Rgba bottom, double y, double spanTop, double spanBottom) {
@@ -175,8 +173,8 @@ bool inPowerGlyph(const Art& art, Vec p) {
     if (inDisc(p, leftEnd, halfWidth) || inDisc(p, rightEnd, halfWidth)) {
         return true;
     }
-    return inCapsule(p, art.badgeCentre + Vec{0, -art.glyphBarTop},
-                     art.badgeCentre + Vec{0, -art.glyphBarBottom}, halfWidth);
+    return inCapsule(p, art.badgeCentre + Vec{0, -art.glyphBarTop}, art.badgeCentre + Vec{0, -art.glyphBarBottom},
+                     halfWidth);
 }
 
 std::optional<Rgba> badgeColour(const Art& art, Vec p) {
@@ -256,8 +254,7 @@ Rgba pixelColour(const Art& art, int size, int column, int row) {
     long sumB = 0;
     for (int sy = 0; sy < kSamplesPerAxis; ++sy) {
         for (int sx = 0; sx < kSamplesPerAxis; ++sx) {
-            const Vec p{(column + (sx + 0.5) / kSamplesPerAxis) / size,
-                        (row + (sy + 0.5) / kSamplesPerAxis) / size};
+            const Vec p{(column + (sx + 0.5) / kSamplesPerAxis) / size, (row + (sy + 0.5) / kSamplesPerAxis) / size};
             const Rgba c = colourAt(art, p);
             sumA += c.a;
             sumR += long{c.r} * c.a;

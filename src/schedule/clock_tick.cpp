@@ -65,8 +65,7 @@ void showClock(toolkit::Toolkit& ui, services::Services& services) {
 // so no hour and minute from two neighbouring seconds can combine into a
 // time nobody set. The fields are read once too, and again only after a
 // reminder was on screen: while it was, the user could change them.
-void clockTick(toolkit::Toolkit& ui, services::Services& services,
-               std::optional<ShownReminder>& reminderShown) {
+void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     const services::LocalTime now = services.localTime();
     ui.setText(main, MainWindow::clockLabel, clockLabel(now));
@@ -82,8 +81,7 @@ void clockTick(toolkit::Toolkit& ui, services::Services& services,
     requestPowerOffIfDue(services, now, fields, reminderShown);
 }
 
-void bindClock(toolkit::Toolkit& ui, services::Services& services,
-               std::optional<ShownReminder>& reminderShown) {
+void bindClock(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {
     ui.onTick(layouts::mainWindow(), MainWindow::clock,
               [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });
 }

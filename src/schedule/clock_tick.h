@@ -17,10 +17,8 @@ void showClock(toolkit::Toolkit& ui, services::Services& services);
 
 // One tick. `reminderShown` is the reminder last opened, and for which
 // occurrence of the set time.
-void clockTick(toolkit::Toolkit& ui, services::Services& services,
-               std::optional<ShownReminder>& reminderShown);
+void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown);
 
-void bindClock(toolkit::Toolkit& ui, services::Services& services,
-               std::optional<ShownReminder>& reminderShown);
+void bindClock(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown);
 
 } // namespace tavmoor::schedule

@@ -14,10 +14,10 @@ namespace {
 constexpr unsigned char kFirstDoubleByte = 0x80;
 constexpr unsigned char kSymbolLead = 0xA1;
 constexpr unsigned char kFullWidthLead = 0xA3;
-constexpr unsigned char kIdeographicSpace = 0xA1;  // after kSymbolLead
-constexpr unsigned char kWaveDash = 0xAB;          // "～", after kSymbolLead
-constexpr unsigned char kStarOutline = 0xEE;       // after kSymbolLead
-constexpr unsigned char kStarFilled = 0xEF;        // after kSymbolLead
+constexpr unsigned char kIdeographicSpace = 0xA1; // after kSymbolLead
+constexpr unsigned char kWaveDash = 0xAB;         // "～", after kSymbolLead
+constexpr unsigned char kStarOutline = 0xEE;      // after kSymbolLead
+constexpr unsigned char kStarFilled = 0xEF;       // after kSymbolLead
 constexpr unsigned char kFirstFullWidthTrail = 0xA1;
 constexpr unsigned char kLastFullWidthTrail = 0xFE;
 
@@ -83,9 +83,7 @@ public:
         return text_.substr(start, pos_ - start);
     }
 
-    bool takeExponentMark() {
-        return take('e') || take('E') || take('d') || take('D');
-    }
+    bool takeExponentMark() { return take('e') || take('E') || take('d') || take('D'); }
 
     std::size_t position() const { return pos_; }
     void rewind(std::size_t position) { pos_ = position; }
@@ -189,9 +187,7 @@ double textToNumber(std::string_view gbk) {
     return negative ? -value : value;
 }
 
-int textToInteger(std::string_view gbk) {
-    return writtenInteger(gbk).value_or(0);
-}
+int textToInteger(std::string_view gbk) { return writtenInteger(gbk).value_or(0); }
 
 std::optional<int> writtenInteger(std::string_view gbk) {
     const std::string text = halfWidth(gbk);

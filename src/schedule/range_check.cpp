@@ -46,16 +46,10 @@ void check(toolkit::Toolkit& ui, std::string_view field, double bound) {
 
 } // namespace
 
-bool outOfRange(double value, double bound) {
-    return value >= bound - kAllowance - kRoundingSlack;
-}
+bool outOfRange(double value, double bound) { return value >= bound - kAllowance - kRoundingSlack; }
 
-void checkHour(toolkit::Toolkit& ui) {
-    check(ui, MainWindow::hourField, kHourBound);
-}
+void checkHour(toolkit::Toolkit& ui) { check(ui, MainWindow::hourField, kHourBound); }
 
-void checkMinute(toolkit::Toolkit& ui) {
-    check(ui, MainWindow::minuteField, kMinuteBound);
-}
+void checkMinute(toolkit::Toolkit& ui) { check(ui, MainWindow::minuteField, kMinuteBound); }
 
 } // namespace tavmoor::schedule

@@ -40,9 +40,7 @@ toolkit::Text countdownText(int remaining) {
     return remaining < 10 ? "0" + digits : digits;
 }
 
-bool countAnnounced(int remaining) {
-    return remaining == 20 || remaining == 10 || (remaining >= 1 && remaining <= 5);
-}
+bool countAnnounced(int remaining) { return remaining == 20 || remaining == 10 || (remaining >= 1 && remaining <= 5); }
 
 // The count starts from what the label says, so the layout decides it.
 // A screen-reader user hears the warning and the count as the window opens,
@@ -94,9 +92,7 @@ void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& count
     ui.destroyWindow(reminder);
 }
 
-void powerOffNow(services::Services& services) {
-    system::shutDownSystem(services, system::PowerKind::powerOff, true);
-}
+void powerOffNow(services::Services& services) { system::shutDownSystem(services, system::PowerKind::powerOff, true); }
 
 // Cancelling ends the program: with both windows gone the message loop
 // ends. The main window goes first, with its clock, so the set minute asks

@@ -25,9 +25,7 @@ constexpr std::array kStoredFields{
 // A field shows the file's bytes as they are, up to the first zero byte: no
 // code-page conversion and no trimming, so "07" stays "07" and a line end
 // someone added by hand stays in the text.
-toolkit::Text textOf(const std::string& bytes) {
-    return bytes.substr(0, bytes.find('\0'));
-}
+toolkit::Text textOf(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
 
 } // namespace
 

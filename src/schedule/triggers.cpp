@@ -12,9 +12,7 @@ constexpr int kHours = 24;
 constexpr int kMinutes = 60;
 constexpr int kWarningSecond = 30;
 
-bool exists(int hour, int minute) {
-    return hour >= 0 && hour < kHours && minute >= 0 && minute < kMinutes;
-}
+bool exists(int hour, int minute) { return hour >= 0 && hour < kHours && minute >= 0 && minute < kMinutes; }
 
 bool inSetMinute(const services::LocalTime& now, SetTime setTime) {
     return now.hour == setTime.hour && now.minute == setTime.minute;
@@ -91,8 +89,8 @@ std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std:
 
 bool occurrenceIsOver(const services::LocalTime& now, const ReminderOccurrence& occurrence) {
     constexpr std::chrono::minutes kGrace{2}; // the set minute itself, and one more
-    const Seconds setMinute =
-        secondsOf(occurrence.year, occurrence.month, occurrence.day, occurrence.hour, occurrence.minute, 0);
+    const Seconds setMinute = secondsOf(occurrence.year, occurrence.month, occurrence.day, occurrence.hour,
+                                        occurrence.minute, 0);
     return secondsOf(now.year, now.month, now.day, now.hour, now.minute, now.second) >= setMinute + kGrace;
 }
 
@@ -103,8 +101,7 @@ bool exactTimeMatches(const services::LocalTime& now, std::string_view hourText,
 bool exactTimeDue(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText,
                   const std::optional<ShownReminder>& shown) {
     const ReminderOccurrence thisMinute{now.year, now.month, now.day, now.hour, now.minute};
-    return exactTimeMatches(now, hourText, minuteText) && shown && !shown->late &&
-           shown->occurrence == thisMinute;
+    return exactTimeMatches(now, hourText, minuteText) && shown && !shown->late && shown->occurrence == thisMinute;
 }
 
 } // namespace tavmoor::schedule

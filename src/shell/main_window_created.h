@@ -1,8 +1,8 @@
 // What the main window does once, when it has been created.
 #pragma once
 
-#include "shell/program_state.h"
 #include "services/services.h"
+#include "shell/program_state.h"
 #include "toolkit/toolkit.h"
 
 namespace tavmoor::shell {

@@ -1,8 +1,8 @@
 // Binds every handler of the program to the toolkit's windows.
 #pragma once
 
-#include "shell/program_state.h"
 #include "services/services.h"
+#include "shell/program_state.h"
 #include "toolkit/toolkit.h"
 
 namespace tavmoor::shell {

@@ -10,8 +10,8 @@
 // not stored.
 #pragma once
 
-#include "services/services.h"
 #include "layouts/layouts.h"
+#include "services/services.h"
 #include "toolkit/toolkit.h"
 
 #include <optional>

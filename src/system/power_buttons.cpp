@@ -9,7 +9,8 @@ using layouts::MainWindow;
 
 void bindPowerButtons(toolkit::Toolkit& ui, services::Services& services) {
     const auto& main = layouts::mainWindow();
-    ui.onClicked(main, MainWindow::powerOffButton, [&services] { shutDownSystem(services, PowerKind::powerOff, true); });
+    ui.onClicked(main, MainWindow::powerOffButton,
+                 [&services] { shutDownSystem(services, PowerKind::powerOff, true); });
     ui.onClicked(main, MainWindow::restartButton, [&services] { shutDownSystem(services, PowerKind::restart, true); });
 }
 

@@ -37,13 +37,16 @@ RegistryPath splitRegistryPath(std::string_view path) {
 
 bool registryValueExists(services::Services& services, services::RegistryRoot root, std::string_view path) {
     const auto [key, value] = splitRegistryPath(path);
-    const services::OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)), key, services::kKeyRead)};
+    const services::OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)),
+                                                                               key, services::kKeyRead)};
     return opened && services.registryValuePresent(opened.get(), value);
 }
 
-bool writeRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path, std::string_view text) {
+bool writeRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path,
+                        std::string_view text) {
     const auto [key, value] = splitRegistryPath(path);
-    services::RegistryKey handle = services.openRegistryKey(registryRoot(static_cast<int>(root)), key, services::kKeyWrite);
+    services::RegistryKey handle = services.openRegistryKey(registryRoot(static_cast<int>(root)), key,
+                                                            services::kKeyWrite);
     if (handle == 0) {
         handle = services.createRegistryKey(registryRoot(static_cast<int>(root)), key);
     }
@@ -55,7 +58,8 @@ bool deleteRegistryValue(services::Services& services, services::RegistryRoot ro
     const auto [key, value] = splitRegistryPath(path);
     bool deleted = false;
     {
-        const services::OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)), key, services::kKeyWrite)};
+        const services::OwnedRegistryKey opened{services, services.openRegistryKey(registryRoot(static_cast<int>(root)),
+                                                                                   key, services::kKeyWrite)};
         deleted = opened && services.removeRegistryValue(opened.get(), value);
     }
     // An empty path names no key: deleting "" would aim at the root itself.

@@ -32,7 +32,8 @@ bool registryValueExists(services::Services& services, services::RegistryRoot ro
 
 // Stores `text` as a string value, creating the key when it cannot be opened
 // for writing. True when the value was set.
-bool writeRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path, std::string_view text);
+bool writeRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path,
+                        std::string_view text);
 
 // Deletes the value; failing that, deletes a key named by the whole path.
 // True when either was deleted.

@@ -25,16 +25,16 @@ struct Colour {
 };
 
 enum class Painted {
-    labelText,         // the toolkit's own labels
+    labelText, // the toolkit's own labels
     labelBackground,
-    editText,          // edit boxes
+    editText, // edit boxes
     editBackground,
-    controlText,       // check boxes, group boxes, push buttons (their parent's colours)
+    controlText, // check boxes, group boxes, push buttons (their parent's colours)
     controlBackground,
-    frame,             // the control skin's frame of a control
-    pressedFrame,      // ... of a pressed button or box
-    disabledFrame,     // ... of a disabled edit field
-    hotFace,           // a push button under the mouse
+    frame,         // the control skin's frame of a control
+    pressedFrame,  // ... of a pressed button or box
+    disabledFrame, // ... of a disabled edit field
+    hotFace,       // a push button under the mouse
 };
 
 // `chosen` is the layout's colour for the element (its text or background

@@ -17,14 +17,13 @@ std::vector<std::size_t> tabOrder(std::span<const ControlLayout> controls) {
         }
     }
     // Stable: controls with equal tab index keep their reverse layout order.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return controls[a].tabIndex < controls[b].tabIndex;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return controls[a].tabIndex < controls[b].tabIndex; });
     return order;
 }
 
-std::optional<std::size_t> nextInTabOrder(std::span<const std::size_t> order,
-                                          std::optional<std::size_t> current, int step) {
+std::optional<std::size_t> nextInTabOrder(std::span<const std::size_t> order, std::optional<std::size_t> current,
+                                          int step) {
     if (order.empty()) {
         return std::nullopt;
     }

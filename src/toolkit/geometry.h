@@ -29,8 +29,8 @@ std::vector<std::size_t> tabOrder(std::span<const ControlLayout> controls);
 
 // The control after (step +1) or before (step -1) `current` in `order`,
 // wrapping around. With no current control, the first (or last) one.
-std::optional<std::size_t> nextInTabOrder(std::span<const std::size_t> order,
-                                          std::optional<std::size_t> current, int step);
+std::optional<std::size_t> nextInTabOrder(std::span<const std::size_t> order, std::optional<std::size_t> current,
+                                          int step);
 
 // Control identifiers: the layout index plus one (0 is no control).
 constexpr int controlId(std::size_t index) { return static_cast<int>(index) + 1; }

@@ -33,8 +33,8 @@ std::optional<IcoImage> readEntry(std::span<const std::uint8_t> file, std::size_
     if (offset > file.size() || bytes > file.size() - offset) {
         return std::nullopt;
     }
-    return IcoImage{directorySide(entry[0]), directorySide(entry[1]), entry[2],
-                    static_cast<int>(read16(entry, 6)), file.subspan(offset, bytes)};
+    return IcoImage{directorySide(entry[0]), directorySide(entry[1]), entry[2], static_cast<int>(read16(entry, 6)),
+                    file.subspan(offset, bytes)};
 }
 
 bool isPng(std::span<const std::uint8_t> image) {
@@ -51,8 +51,7 @@ std::vector<IcoImage> parseIco(std::span<const std::uint8_t> file) {
     const std::uint32_t reserved = read16(file, 0);
     const std::uint32_t type = read16(file, 2);
     const std::size_t count = read16(file, 4);
-    if (reserved != 0 || (type != 1 && type != 2) || count == 0 ||
-        file.size() < kHeaderBytes + count * kEntryBytes) {
+    if (reserved != 0 || (type != 1 && type != 2) || count == 0 || file.size() < kHeaderBytes + count * kEntryBytes) {
         return {};
     }
     std::vector<IcoImage> images;

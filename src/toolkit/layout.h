@@ -23,8 +23,8 @@ enum class Font { defaultGui, songTi12 };
 
 struct ControlLayout {
     ControlKind kind = ControlKind::label;
-    std::string_view name;   // GBK, unique within its window
-    int left = 0;            // relative to the parent's client area
+    std::string_view name; // GBK, unique within its window
+    int left = 0;          // relative to the parent's client area
     int top = 0;
     int width = 0;
     int height = 0;
@@ -34,11 +34,11 @@ struct ControlLayout {
     bool disabled = false;
     bool tabStop = false;
     int tabIndex = 0;
-    std::optional<Rgb> textColour;        // none: black
-    std::optional<Rgb> backgroundColour;  // none: the kind's default (white edit, else button face)
+    std::optional<Rgb> textColour;       // none: black
+    std::optional<Rgb> backgroundColour; // none: the kind's default (white edit, else button face)
     bool centred = false;
     Font font = Font::defaultGui;
-    int period = 0;          // timers only, in ms; above 0 starts the timer at creation
+    int period = 0; // timers only, in ms; above 0 starts the timer at creation
     // GBK; what a screen reader calls a control that shows no name of its
     // own (an edit box). Nothing on screen shows it.
     std::string_view spokenName;
@@ -53,16 +53,16 @@ struct MenuItemLayout {
 };
 
 struct WindowLayout {
-    std::string_view title;   // GBK
-    int width = 0;            // outer size, frame and title bar included
+    std::string_view title; // GBK
+    int width = 0;          // outer size, frame and title bar included
     int height = 0;
-    bool visible = true;      // shown when loaded
+    bool visible = true; // shown when loaded
     bool alwaysOnTop = false;
     bool escCloses = false;
     bool enterMovesFocus = false;
-    std::span<const std::uint8_t> icon; // an .ico file; empty: the executable's DEFAULT_ICON
-    std::span<const ControlLayout> controls;   // layout order
-    std::span<const MenuItemLayout> menu;      // layout order
+    std::span<const std::uint8_t> icon;      // an .ico file; empty: the executable's DEFAULT_ICON
+    std::span<const ControlLayout> controls; // layout order
+    std::span<const MenuItemLayout> menu;    // layout order
 };
 
 } // namespace tavmoor::toolkit

@@ -32,8 +32,7 @@ std::optional<TrayEvent> trayEventCode(std::uintptr_t mouseMessage) {
     case 0x0205: // WM_RBUTTONUP
     case 0x007B: // WM_CONTEXTMENU
         return TrayEvent::rightButton;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

@@ -35,7 +35,8 @@ TEST_F(Lifecycle, StartsWithItsMainWindowHiddenCentredAndOfExactSize) {
 TEST_F(Lifecycle, BuildsEveryControlOfTheMainWindow) {
     ASSERT_NE(tavmoor.mainWindow(), nullptr);
     for (const wchar_t* text : {L"重启", L"关机", L"：", L"保存关机时间", L"开机自动运行", L"定时关机", L"当前时间"}) {
-        EXPECT_NE(tavmoor.child(text), nullptr) << "missing control with text " << testing::PrintToString(std::wstring(text));
+        EXPECT_NE(tavmoor.child(text), nullptr)
+            << "missing control with text " << testing::PrintToString(std::wstring(text));
     }
     int edits = 0;
     for (HWND child : tavmoor.children()) {

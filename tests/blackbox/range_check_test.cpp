@@ -13,7 +13,6 @@ namespace tavmoor::blackbox {
 namespace {
 using namespace std::chrono_literals;
 
-
 // "Another program": a window of the test's own, brought to the front from
 // a thread of its own. Switching waits for Tavmoor's answer, which does not
 // come while Tavmoor shows a message box on losing the focus; the test waits
@@ -37,8 +36,8 @@ public:
 
 private:
     void run() {
-        const HWND window = CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE | WS_BORDER,
-                                            20, 20, 160, 60, nullptr, nullptr, nullptr, nullptr);
+        const HWND window = CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 20,
+                                            160, 60, nullptr, nullptr, nullptr, nullptr);
         SetForegroundWindow(window);
         inFront_ = GetForegroundWindow() == window;
         while (!stop_) {

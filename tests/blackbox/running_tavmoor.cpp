@@ -125,10 +125,13 @@ HWND RunningTavmoor::clockLabel() {
 
 std::vector<HWND> RunningTavmoor::children() {
     std::vector<HWND> found;
-    EnumChildWindows(mainWindow(), [](HWND child, LPARAM param) {
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(
+        mainWindow(),
+        [](HWND child, LPARAM param) {
+            reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -212,8 +215,8 @@ std::wstring textOf(HWND window) {
     }
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, 5000, &copied);
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
     text.resize(copied);
     return text;
 }
@@ -237,9 +240,8 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 
 HWND openMenuOf(DWORD threadId) {
     const HWND menu = FindWindowW(L"#32768", nullptr);
-    return menu != nullptr && IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == threadId
-               ? menu
-               : nullptr;
+    return menu != nullptr && IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == threadId ? menu
+                                                                                                           : nullptr;
 }
 
 void pause(std::chrono::milliseconds duration) {

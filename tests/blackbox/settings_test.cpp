@@ -10,7 +10,6 @@ namespace tavmoor::blackbox {
 namespace {
 using namespace std::chrono_literals;
 
-
 void clickSave(HWND main) {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(main, WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED),

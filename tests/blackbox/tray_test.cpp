@@ -120,7 +120,9 @@ public:
     }
 
     // Whether this window is the one the shell's requests go to.
-    bool inPlace() const { return window_ != nullptr && FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr) == window_; }
+    bool inPlace() const {
+        return window_ != nullptr && FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr) == window_;
+    }
     const std::vector<Request>& requests() const { return requests_; }
 
 private:

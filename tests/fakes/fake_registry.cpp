@@ -51,8 +51,7 @@ bool FakeRegistry::hasKey(Root root, std::string_view path) const {
     return path.empty() || keys_.contains({root, std::string{path}});
 }
 
-std::optional<FakeRegistry::Value> FakeRegistry::value(Root root, std::string_view path,
-                                                       std::string_view name) const {
+std::optional<FakeRegistry::Value> FakeRegistry::value(Root root, std::string_view path, std::string_view name) const {
     const auto key = keys_.find({root, std::string{path}});
     if (key == keys_.end()) {
         return std::nullopt;

@@ -39,10 +39,12 @@ services::LocalTime later(const services::LocalTime& time, int seconds) {
     const sys_days newDate = floor<days>(moment);
     const year_month_day ymd{newDate};
     const hh_mm_ss clock{moment - newDate};
-    return services::LocalTime{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                             static_cast<int>(static_cast<unsigned>(ymd.day())),
-                             static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                             static_cast<int>(clock.seconds().count())};
+    return services::LocalTime{static_cast<int>(ymd.year()),
+                               static_cast<int>(static_cast<unsigned>(ymd.month())),
+                               static_cast<int>(static_cast<unsigned>(ymd.day())),
+                               static_cast<int>(clock.hours().count()),
+                               static_cast<int>(clock.minutes().count()),
+                               static_cast<int>(clock.seconds().count())};
 }
 
 std::string FakeServices::readFileBeside(std::string_view name) {
@@ -96,7 +98,7 @@ bool FakeServices::setSystemPowerState(bool suspend, bool force) {
 }
 
 services::RegistryKey FakeServices::openRegistryKey(services::RegistryRoot root, std::string_view path,
-                                                  std::uint32_t access) {
+                                                    std::uint32_t access) {
     return registry.open(root, path, access);
 }
 

@@ -33,7 +33,8 @@ public:
     bool exitWindows(unsigned flags) override;
     bool setSystemPowerState(bool suspend, bool force) override;
 
-    services::RegistryKey openRegistryKey(services::RegistryRoot root, std::string_view path, std::uint32_t access) override;
+    services::RegistryKey openRegistryKey(services::RegistryRoot root, std::string_view path,
+                                          std::uint32_t access) override;
     services::RegistryKey createRegistryKey(services::RegistryRoot root, std::string_view path) override;
     bool registryValuePresent(services::RegistryKey key, std::string_view name) override;
     bool setRegistryText(services::RegistryKey key, std::string_view name, std::string_view text) override;

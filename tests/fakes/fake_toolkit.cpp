@@ -87,9 +87,7 @@ std::string call(std::initializer_list<std::string_view> parts) {
     return line;
 }
 
-void FakeToolkit::record(std::initializer_list<std::string_view> parts) {
-    calls.push_back(call(parts));
-}
+void FakeToolkit::record(std::initializer_list<std::string_view> parts) { calls.push_back(call(parts)); }
 
 // A handler that names a control or a menu item its window's layout does
 // not hold would pass against a double that takes any name: the double
@@ -99,8 +97,8 @@ void FakeToolkit::requireControl(const WindowLayout& window, std::string_view na
     for (const auto& control : window.controls) {
         if (control.name == name) {
             if (kind && control.kind != *kind) {
-                ADD_FAILURE() << operation << ": " << shown(name) << " of window " << shown(window.title)
-                              << " is " << kindName(control.kind) << ", not " << kindName(*kind);
+                ADD_FAILURE() << operation << ": " << shown(name) << " of window " << shown(window.title) << " is "
+                              << kindName(control.kind) << ", not " << kindName(*kind);
             }
             return;
         }
@@ -123,9 +121,7 @@ FakeToolkit::WindowState* FakeToolkit::find(const WindowLayout& window) {
     return found == loaded_.end() ? nullptr : &found->second;
 }
 
-void FakeToolkit::markLoaded(const WindowLayout& window) {
-    loaded_.insert_or_assign(&window, freshFrom(window));
-}
+void FakeToolkit::markLoaded(const WindowLayout& window) { loaded_.insert_or_assign(&window, freshFrom(window)); }
 
 FakeToolkit::WindowState& FakeToolkit::state(const WindowLayout& window) {
     if (!find(window)) {

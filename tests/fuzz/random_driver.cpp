@@ -23,7 +23,6 @@ using tavmoor::testing_bytes::Bytes;
 using tavmoor::testing_bytes::put16;
 using tavmoor::testing_bytes::put32;
 
-
 // A valid file of `count` small images with bitmap headers.
 Bytes smallIco(unsigned count, std::mt19937& random) {
     Bytes out;
@@ -54,20 +53,16 @@ Bytes smallIco(unsigned count, std::mt19937& random) {
     return out;
 }
 
-constexpr std::uint32_t kInteresting[] = {0, 1, 2, 15, 16, 40, 0x7F, 0x80, 0xFF, 0x100, 0xFFFF, 0x7FFFFFFF,
-                                          0x80000000, 0xFFFFFFF0, 0xFFFFFFFF};
+constexpr std::uint32_t kInteresting[] = {0,    1,     2,      15,         16,         40,         0x7F,      0x80,
+                                          0xFF, 0x100, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFF0, 0xFFFFFFFF};
 
 void mutate(Bytes& input, std::mt19937& random) {
     const int steps = 1 + static_cast<int>(random() % 8);
     for (int s = 0; s < steps && !input.empty(); ++s) {
         const std::size_t at = random() % input.size();
         switch (random() % 5) {
-        case 0:
-            input[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
-            break;
-        case 1:
-            input[at] = static_cast<std::uint8_t>(random());
-            break;
+        case 0: input[at] ^= static_cast<std::uint8_t>(1u << (random() % 8)); break;
+        case 1: input[at] = static_cast<std::uint8_t>(random()); break;
         case 2: { // an interesting little-endian value over 2 or 4 bytes
             const std::uint32_t value = kInteresting[random() % std::size(kInteresting)];
             const std::size_t width = random() % 2 ? 2 : 4;
@@ -76,9 +71,7 @@ void mutate(Bytes& input, std::mt19937& random) {
             }
             break;
         }
-        case 3:
-            input.resize(at);
-            break;
+        case 3: input.resize(at); break;
         default:
             input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random()));
             break;

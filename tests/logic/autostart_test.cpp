@@ -37,7 +37,7 @@ TEST(AutostartCommand, JoinsDirectoryAndNameQuotingOnlyWithASpace) {
     const std::vector<CommandCase> cases{
         {"D:\\Tools", "x.exe", "D:\\Tools\\x.exe"},
         {"C:\\", "x.exe", "C:\\\\x.exe"}, // a drive root keeps its own backslash
-        {"", "x.exe", "\\x.exe"},          // the current directory could not be read
+        {"", "x.exe", "\\x.exe"},         // the current directory could not be read
         {"D:\\\xb9\xa4\xbe\xdf", "Tavmoor.exe", "D:\\\xb9\xa4\xbe\xdf\\Tavmoor.exe"}, // D:\工具
         {"C:\\Program Files\\Tavmoor", "Tavmoor.exe", "\"C:\\Program Files\\Tavmoor\\Tavmoor.exe\""},
         {"D:\\Tools", "my x.exe", "\"D:\\Tools\\my x.exe\""},
@@ -71,7 +71,9 @@ struct World {
     }
 
     FakeRegistry& registry() { return services.registry; }
-    std::optional<FakeRegistry::Value> stored(services::RegistryRoot root) { return registry().value(root, kRun, "Tavmoor"); }
+    std::optional<FakeRegistry::Value> stored(services::RegistryRoot root) {
+        return registry().value(root, kRun, "Tavmoor");
+    }
     bool box() { return ui.checked(main, MainWindow::autostartBox); }
     bool menu() { return ui.menuChecked(main, MainWindow::autostartItem); }
 
@@ -225,9 +227,8 @@ TEST(AutostartSwitch, SwitchingOnStoresInTheFirstPlaceThatTakesItAndTheMarksTell
             const bool on = c.machine || c.user;
             EXPECT_EQ(world.box(), on);
             EXPECT_EQ(world.menu(), on);
-            const std::vector<std::string> marks = through == Through::box
-                                                       ? std::vector{menuMark(true)}
-                                                       : std::vector{menuMark(true), boxMark(true)};
+            const std::vector<std::string> marks = through == Through::box ? std::vector{menuMark(true)}
+                                                                           : std::vector{menuMark(true), boxMark(true)};
             EXPECT_EQ(world.marksBeforeRegistry(), marks);
             EXPECT_EQ(world.registry().openKeys(), 0u);
         }

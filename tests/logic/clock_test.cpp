@@ -1,8 +1,8 @@
 // The main window's clock: the label's text, and both triggers through
 // timelines of ticks on a test clock, the nested tick inside the modal
 // reminder included.
-#include "schedule/clock_label.h"
 #include "layouts/roles.h"
+#include "schedule/clock_label.h"
 #include "schedule/clock_tick.h"
 #include "schedule/time_settings.h"
 #include "schedule/triggers.h"
@@ -32,9 +32,7 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 
-LocalTime at(int hour, int minute, int second, int day = 12) {
-    return LocalTime{2026, 12, day, hour, minute, second};
-}
+LocalTime at(int hour, int minute, int second, int day = 12) { return LocalTime{2026, 12, day, hour, minute, second}; }
 
 std::string stamp(const LocalTime& t) {
     char text[16];
@@ -241,7 +239,9 @@ TEST_F(Clock, EveryTickRewritesTheLabel) {
     tickAt(at(4, 23, 57));
     EXPECT_EQ(label(), clockLabel(at(4, 23, 57)));
     tickAt(at(0, 0, 0, 13));
-    EXPECT_EQ(label(), "2026\xc4\xea" "12\xd4\xc2" "13\xc8\xd5");
+    EXPECT_EQ(label(), "2026\xc4\xea"
+                       "12\xd4\xc2"
+                       "13\xc8\xd5");
 }
 
 TEST_F(Clock, SetTimeReachedWhileRunning) {
@@ -529,16 +529,19 @@ TEST_F(Clock, EachTickReadsEachFieldOnceAndSeesEveryChangeOnTheNext) {
     const auto typed = [this] { setFields("22", "29"); };
     const std::vector<FieldChangeCase> cases{
         {"typed", typed},
-        {"typed, then saved", [&] {
+        {"typed, then saved",
+         [&] {
              typed();
              saveShutdownTime(ui, services);
          }},
-        {"loaded from the settings files", [this] {
+        {"loaded from the settings files",
+         [this] {
              services.files["1.txt"] = "22";
              services.files["2.txt"] = "29";
              loadShutdownTime(ui, services);
          }},
-        {"typed, then checked on leaving the field", [&] {
+        {"typed, then checked on leaving the field",
+         [&] {
              typed();
              checkMinute(ui);
          }},

@@ -50,8 +50,8 @@ TEST_F(FakeToolkitContract, MinimisingAVisibleWindowRaisesSizeChangedInsideTheWr
     toolkit.setVisible(main, true);
     toolkit.calls.clear();
     toolkit.setPositionState(main, toolkit::PositionState::minimised);
-    EXPECT_THAT(toolkit.calls, ElementsAre("setPositionState Tavmoor 2", "event sizeChanged Tavmoor",
-                                           "setVisible Tavmoor 0"));
+    EXPECT_THAT(toolkit.calls,
+                ElementsAre("setPositionState Tavmoor 2", "event sizeChanged Tavmoor", "setVisible Tavmoor 0"));
     EXPECT_EQ(toolkit.positionState(main), toolkit::PositionState::minimised);
 }
 

@@ -1,7 +1,7 @@
 #include "icon_art.h"
 #include "layouts/layouts.h"
-#include "toolkit/ico.h"
 #include "support/le_bytes.h"
+#include "toolkit/ico.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,21 @@
 namespace tavmoor {
 namespace {
 
+using testing_bytes::Bytes;
+using testing_bytes::put16;
+using testing_bytes::put32;
 using toolkit::chooseTrayImage;
 using toolkit::chooseWindowImage;
 using toolkit::dibSize;
 using toolkit::DibSize;
 using toolkit::IcoImage;
 using toolkit::parseIco;
-using testing_bytes::Bytes;
-using testing_bytes::put16;
-using testing_bytes::put32;
 
 constexpr std::size_t kProgramIconBytes = 99678;
 constexpr std::array<int, 5> kProgramIconSides{128, 64, 48, 32, 16};
 
 std::uint32_t le16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
-
 
 // --- The committed program icon -------------------------------------------
 
@@ -80,7 +79,9 @@ TEST(ProgramIcon, ImagesAreUncompressed32BitDibsWithMatchingMasks) {
         const auto pixels = dib.subspan(40, side * side * 4);
         const auto mask = dib.subspan(40 + side * side * 4);
         const std::uint32_t maskRow = (side + 31) / 32 * 4;
-        const auto alpha = [&](std::uint32_t row, std::uint32_t column) { return pixels[(row * side + column) * 4 + 3]; };
+        const auto alpha = [&](std::uint32_t row, std::uint32_t column) {
+            return pixels[(row * side + column) * 4 + 3];
+        };
         const auto maskBit = [&](std::uint32_t row, std::uint32_t column) {
             return (mask[row * maskRow + column / 8] >> (7 - column % 8)) & 1;
         };
@@ -91,7 +92,8 @@ TEST(ProgramIcon, ImagesAreUncompressed32BitDibsWithMatchingMasks) {
                 opaque += alpha(row, column) == 255 ? 1 : 0;
             }
         }
-        const std::array<std::array<std::uint32_t, 2>, 4> corners{{{0, 0}, {0, side - 1}, {side - 1, 0}, {side - 1, side - 1}}};
+        const std::array<std::array<std::uint32_t, 2>, 4> corners{
+            {{0, 0}, {0, side - 1}, {side - 1, 0}, {side - 1, side - 1}}};
         for (const auto& [row, column] : corners) {
             EXPECT_EQ(alpha(row, column), 0) << "corner " << row << "," << column << " is transparent";
         }

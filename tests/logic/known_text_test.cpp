@@ -11,8 +11,8 @@ namespace {
 
 TEST(KnownText, OnlyAnEditBoxReportsEveryChangeOfItsText) {
     const std::vector<std::pair<ControlKind, bool>> cases{
-        {ControlKind::editBox, true}, {ControlKind::button, false}, {ControlKind::checkBox, false},
-        {ControlKind::groupBox, false}, {ControlKind::label, false}, {ControlKind::timer, false},
+        {ControlKind::editBox, true},   {ControlKind::button, false}, {ControlKind::checkBox, false},
+        {ControlKind::groupBox, false}, {ControlKind::label, false},  {ControlKind::timer, false},
     };
     for (const auto& [kind, reports] : cases) {
         EXPECT_EQ(reportsTextChanges(kind), reports) << static_cast<int>(kind);

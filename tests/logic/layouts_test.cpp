@@ -51,9 +51,9 @@ TEST(Layouts, EveryControlNameIsUniqueWithinItsWindowAndGroupBoxParentsExist) {
 TEST(Layouts, TheHourAndMinuteFieldsAloneCarryASpokenName) {
     for (const auto* window : {&layouts::mainWindow(), &layouts::reminderWindow()}) {
         for (const auto& c : window->controls) {
-            const std::string_view expected = c.name == gbk::编辑框1 && window == &layouts::mainWindow() ? gbk::小时
+            const std::string_view expected = c.name == gbk::编辑框1 && window == &layouts::mainWindow()   ? gbk::小时
                                               : c.name == gbk::编辑框2 && window == &layouts::mainWindow() ? gbk::分钟
-                                                                                                          : "";
+                                                                                                           : "";
             EXPECT_EQ(c.spokenName, expected) << c.name;
         }
     }

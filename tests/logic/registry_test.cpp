@@ -103,9 +103,9 @@ TEST_F(RegistryOperations, NoValueOrNoKeyDoesNotExist) {
 TEST_F(RegistryOperations, WriteStoresAStringWithItsTerminatingZero) {
     registry().addKey(kMachine, kRun);
     EXPECT_TRUE(writeRegistryValue(services, services::RegistryRoot::localMachine, kValuePath, "D:\\Tools\\x.exe"));
-    EXPECT_THAT(registry().calls, ElementsAre(line("open HKLM ") + kRun + " 0x20006",
-                                              line("set ") + kRun + " Tavmoor D:\\Tools\\x.exe 15",
-                                              line("close ") + kRun));
+    EXPECT_THAT(registry().calls,
+                ElementsAre(line("open HKLM ") + kRun + " 0x20006",
+                            line("set ") + kRun + " Tavmoor D:\\Tools\\x.exe 15", line("close ") + kRun));
     EXPECT_EQ(registry().value(kMachine, kRun, "Tavmoor"),
               (FakeRegistry::Value{FakeRegistry::kString, std::string{"D:\\Tools\\x.exe\0", 15}}));
 }
@@ -170,10 +170,12 @@ struct FailedDeleteCase {
 
 TEST_F(RegistryOperations, ADeleteWithNothingToDeleteFails) {
     const std::vector<FailedDeleteCase> cases{
-        {"no value", [](FakeRegistry& r) { r.addKey(kMachine, kRun); },
+        {"no value",
+         [](FakeRegistry& r) { r.addKey(kMachine, kRun); },
          {line("open HKLM ") + kRun + " 0x20006", line("deleteValue ") + kRun + " Tavmoor failed",
           line("close ") + kRun, line("deleteKey HKLM ") + kValuePath + " failed"}},
-        {"no key", [](FakeRegistry&) {},
+        {"no key",
+         [](FakeRegistry&) {},
          {line("open HKLM ") + kRun + " 0x20006 failed", line("deleteKey HKLM ") + kValuePath + " failed"}},
         {"no rights",
          [](FakeRegistry& r) {
@@ -198,8 +200,7 @@ TEST_F(RegistryOperations, ADeleteWithNothingToDeleteFails) {
 
 TEST_F(RegistryOperations, AnEmptyPathNeverDeletesAKey) {
     EXPECT_FALSE(deleteRegistryValue(services, services::RegistryRoot::currentUser, ""));
-    EXPECT_THAT(registry().calls,
-                ElementsAre("open HKCU  0x20006", "deleteValue   failed", "close "));
+    EXPECT_THAT(registry().calls, ElementsAre("open HKCU  0x20006", "deleteValue   failed", "close "));
 }
 
 } // namespace

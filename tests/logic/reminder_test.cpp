@@ -318,8 +318,8 @@ TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn
                 steps.push_back(line);
             }
         }
-        EXPECT_THAT(steps, ElementsAre("loadWindow Tavmoor", "destroyWindow Tavmoor",
-                                       call({"destroyWindow", gbk::提醒关机})));
+        EXPECT_THAT(steps,
+                    ElementsAre("loadWindow Tavmoor", "destroyWindow Tavmoor", call({"destroyWindow", gbk::提醒关机})));
         EXPECT_EQ(ui.calls.back(), call({"event destroyed", gbk::提醒关机}))
             << "the suspended tick touches nothing once the main window is gone";
         EXPECT_FALSE(ui.isLoaded(main));

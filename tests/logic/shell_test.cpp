@@ -23,9 +23,7 @@ class Shell : public testing::Test {
 protected:
     Shell() { shell::bindProgram(ui, services, state); }
 
-    void start() {
-        ASSERT_TRUE(ui.loadWindow(mainWindow(), nullptr, false));
-    }
+    void start() { ASSERT_TRUE(ui.loadWindow(mainWindow(), nullptr, false)); }
 
     fakes::FakeToolkit ui;
     fakes::FakeServices services;
@@ -49,8 +47,13 @@ TEST_F(Shell, TheCreatedHandlerRunsItsStepsInOrder) {
     EXPECT_THAT(steps, ElementsAre("loadWindow Tavmoor", "setControlSkin 3", "hookWindowProcedure Tavmoor",
                                    "setEnterMovesFocus Tavmoor 1", call({"setText", MainWindow::hourField, "22"}),
                                    call({"setText", MainWindow::minuteField, "30"}),
-                                   call({"setText", MainWindow::clockLabel, "2026\xc4\xea" "12\xd4\xc2" "12\xc8\xd5"
-                                                                       "4\xca\xb1" "23\xb7\xd6" "57\xc3\xeb"}),
+                                   call({"setText", MainWindow::clockLabel,
+                                         "2026\xc4\xea"
+                                         "12\xd4\xc2"
+                                         "12\xc8\xd5"
+                                         "4\xca\xb1"
+                                         "23\xb7\xd6"
+                                         "57\xc3\xeb"}),
                                    "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor"));
     EXPECT_EQ(ui.state(mainWindow()).trayIcon.data(), mainWindow().icon.data()) << "the main window's own icon";
     EXPECT_FALSE(state.reminderShown.has_value());

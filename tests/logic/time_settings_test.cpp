@@ -129,10 +129,8 @@ struct CheckCase {
 };
 
 std::vector<std::string> rejection(std::string_view field) {
-    return {call({"event lostFocus", field}),
-            call({"messageBox", gbk::时间设置错误, "flags=0x10"}),
-            call({"setFocus", field}),
-            call({"setSelectedLength", field, "3"})};
+    return {call({"event lostFocus", field}), call({"messageBox", gbk::时间设置错误, "flags=0x10"}),
+            call({"setFocus", field}), call({"setSelectedLength", field, "3"})};
 }
 
 TEST_F(TimeSettings, LeavingAFieldOutOfRangeShowsTheErrorThenSelectsTheEntry) {

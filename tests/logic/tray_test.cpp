@@ -22,10 +22,10 @@ namespace tavmoor {
 namespace {
 
 using testing::ElementsAre;
-using toolkit::PopupEntry;
 using testing_bytes::Bytes;
 using testing_bytes::put16;
 using testing_bytes::put32;
+using toolkit::PopupEntry;
 
 // --- Tooltip -------------------------------------------------------------------
 
@@ -40,11 +40,11 @@ TEST(TrayTooltip, KeepsAtMost62BytesAndNeverHalfACharacter) {
     } cases[] = {
         {"Tavmoor", "Tavmoor"},
         {"", ""},
-        {a62, a62},                       // 62 bytes: whole
-        {a62 + "b", a62},                 // 63 bytes: cut to 62
-        {a60 + han, a60 + han},           // a double-byte character ending at byte 62
+        {a62, a62},             // 62 bytes: whole
+        {a62 + "b", a62},       // 63 bytes: cut to 62
+        {a60 + han, a60 + han}, // a double-byte character ending at byte 62
         {a60 + han + "b", a60 + han},
-        {a61 + han, a61},                 // its lead byte would be left alone: dropped
+        {a61 + han, a61}, // its lead byte would be left alone: dropped
         {a61 + han + han, a61},
     };
     for (const auto& c : cases) {
@@ -78,13 +78,13 @@ TEST(TrayEventCode, OnlyReleasesAndTheLeftDoubleClickRaiseAnEvent) {
         {0x203, toolkit::TrayEvent::leftDoubleClick}, // WM_LBUTTONDBLCLK
         {0x205, toolkit::TrayEvent::rightButton},     // WM_RBUTTONUP
         {0x07B, toolkit::TrayEvent::rightButton},     // WM_CONTEXTMENU
-        {0x200, std::nullopt}, // WM_MOUSEMOVE
-        {0x201, std::nullopt}, // WM_LBUTTONDOWN
-        {0x204, std::nullopt}, // WM_RBUTTONDOWN
-        {0x206, std::nullopt}, // WM_RBUTTONDBLCLK
-        {0x207, std::nullopt}, // WM_MBUTTONDOWN
-        {0x208, std::nullopt}, // WM_MBUTTONUP
-        {0x400, std::nullopt}, // NIN_SELECT
+        {0x200, std::nullopt},                        // WM_MOUSEMOVE
+        {0x201, std::nullopt},                        // WM_LBUTTONDOWN
+        {0x204, std::nullopt},                        // WM_RBUTTONDOWN
+        {0x206, std::nullopt},                        // WM_RBUTTONDBLCLK
+        {0x207, std::nullopt},                        // WM_MBUTTONDOWN
+        {0x208, std::nullopt},                        // WM_MBUTTONUP
+        {0x400, std::nullopt},                        // NIN_SELECT
         {0x10202, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -93,7 +93,6 @@ TEST(TrayEventCode, OnlyReleasesAndTheLeftDoubleClickRaiseAnEvent) {
 }
 
 // --- The image the tray is made from -------------------------------------------
-
 
 struct Image {
     std::uint8_t width;
@@ -144,7 +143,8 @@ int chosenIndex(const Bytes& file, int wanted) {
 }
 
 TEST(TrayImage, TheChoiceRule) {
-    const std::vector<Image> program{{128, 0, 32, 128}, {64, 0, 32, 64}, {48, 0, 32, 48}, {32, 0, 32, 32}, {16, 0, 32, 16}};
+    const std::vector<Image> program{
+        {128, 0, 32, 128}, {64, 0, 32, 64}, {48, 0, 32, 48}, {32, 0, 32, 32}, {16, 0, 32, 16}};
     const std::vector<Image> sixteenColours{{48, 16, 4, 48}, {16, 16, 4, 16}, {32, 16, 4, 32}, {16, 0, 32, 16}};
     const Bytes wrongPointer = [] {
         Bytes file = icoFile({{16, 0, 32, 16}});
@@ -209,11 +209,9 @@ TEST(PopupEntries, TheTrayMenuItemsWithTheirIdentifiers) {
     std::vector<bool> checks(menu.size(), false);
     checks[3] = true; // 开机自动运行
     EXPECT_THAT(toolkit::popupEntries(menu, 0, checks),
-                ElementsAre(PopupEntry{.caption = gbk::显示隐藏窗口, .commandId = 20001},
-                            PopupEntry{.separator = true},
+                ElementsAre(PopupEntry{.caption = gbk::显示隐藏窗口, .commandId = 20001}, PopupEntry{.separator = true},
                             PopupEntry{.caption = gbk::开机自动运行, .commandId = 20003, .checked = true},
-                            PopupEntry{.separator = true},
-                            PopupEntry{.caption = gbk::退出, .commandId = 20005}));
+                            PopupEntry{.separator = true}, PopupEntry{.caption = gbk::退出, .commandId = 20005}));
 }
 
 TEST(PopupEntries, SeparatorsGreyedHiddenAndOnlyTheChildrenOfThatMenu) {
@@ -230,8 +228,7 @@ TEST(PopupEntries, SeparatorsGreyedHiddenAndOnlyTheChildrenOfThatMenu) {
     };
     const std::vector<bool> checks{false, false, false, false, false, false, true, false};
     EXPECT_THAT(toolkit::popupEntries(menu, 2, checks),
-                ElementsAre(PopupEntry{.caption = "Shown", .commandId = 20003},
-                            PopupEntry{.separator = true},
+                ElementsAre(PopupEntry{.caption = "Shown", .commandId = 20003}, PopupEntry{.separator = true},
                             PopupEntry{.caption = "Greyed", .commandId = 20006, .checked = true, .greyed = true}));
     EXPECT_THAT(toolkit::popupEntries(menu, 0, {}), ElementsAre(PopupEntry{.caption = "Open", .commandId = 20001}));
     EXPECT_TRUE(toolkit::popupEntries(menu, 7, checks).empty());

@@ -321,7 +321,8 @@ TEST_P(ControlSkinScheme, ChangingTheSchemeRecoloursPresentControls) {
     EXPECT_EQ(leftFrame(edit), rgbText(*controlSkinFrameColour(GetParam())));
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlSkinEachScheme, ControlSkinScheme, testing::Values(SkinScheme::blueGrey, SkinScheme::grey, SkinScheme::lavenderGrey));
+INSTANTIATE_TEST_SUITE_P(ControlSkinEachScheme, ControlSkinScheme,
+                         testing::Values(SkinScheme::blueGrey, SkinScheme::grey, SkinScheme::lavenderGrey));
 
 class ControlSkinOff : public ControlSkin, public testing::WithParamInterface<SkinScheme> {};
 
@@ -334,7 +335,8 @@ TEST_P(ControlSkinOff, AnyOtherNumberSwitchesTheSkinOff) {
     EXPECT_NE(leftFrame(edit), rgbText(kScheme3Frame));
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlSkinOtherNumbers, ControlSkinOff, testing::Values(SkinScheme::off, SkinScheme{4}, SkinScheme{-1}, SkinScheme{100}));
+INSTANTIATE_TEST_SUITE_P(ControlSkinOtherNumbers, ControlSkinOff,
+                         testing::Values(SkinScheme::off, SkinScheme{4}, SkinScheme{-1}, SkinScheme{100}));
 
 } // namespace
 } // namespace tavmoor::toolkit::win32

@@ -27,8 +27,8 @@ std::wstring freshFolderName() {
     GetTempPathW(MAX_PATH + 1, temp);
     static int count = 0;
     // "й" and an emoji have no GBK form; spaces must survive too.
-    return std::wstring{temp} + L"tavmoor services \u0439 \U0001F600 " +
-           std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++count);
+    return std::wstring{temp} + L"tavmoor services \u0439 \U0001F600 " + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++count);
 }
 
 class Win32ServicesFiles : public testing::Test {
@@ -173,7 +173,8 @@ TEST_F(Win32ServicesFiles, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     store(L"1.txt", "22");
     {
         // Held open without delete sharing: the target cannot be replaced.
-        const UniqueFile holder = open(pathOf(L"1.txt"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        const UniqueFile holder = open(pathOf(L"1.txt"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       OPEN_EXISTING);
         ASSERT_TRUE(holder);
         EXPECT_FALSE(services_.replaceFileBeside("1.txt", "23"));
     }

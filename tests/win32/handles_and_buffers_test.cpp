@@ -78,8 +78,8 @@ TEST(GrownString, APathUpToTheLongestIsReturnedWhateverTheApiAnswers) {
 }
 
 TEST(UniqueFile, AFailedOpenIsAnEmptyOwner) {
-    const UniqueFile missing{CreateFileW(L"C:\\no such folder of tavmoor's\\x", GENERIC_READ, 0, nullptr,
-                                         OPEN_EXISTING, 0, nullptr)};
+    const UniqueFile missing{
+        CreateFileW(L"C:\\no such folder of tavmoor's\\x", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.get(), INVALID_HANDLE_VALUE);
     const UniqueFile empty;

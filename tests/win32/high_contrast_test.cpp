@@ -7,8 +7,8 @@
 #include "pixels.h"
 #include "toolkit_fixture.h"
 
-#include "layouts/roles.h"
 #include "layouts/layouts.h"
+#include "layouts/roles.h"
 #include "toolkit/win32/colours.h"
 #include "toolkit/win32/control_skin.h"
 
@@ -129,8 +129,11 @@ TEST_F(HighContrast, OnEveryElementTakesTheThemesColours) {
     const COLORREF white = RGB(255, 255, 255);
     const COLORREF yellow = RGB(255, 255, 0);
     const COLORREF green = RGB(0, 255, 0);
-    const SystemColours theme{{COLOR_BTNFACE, black}, {COLOR_BTNTEXT, white}, {COLOR_WINDOW, black},
-                              {COLOR_WINDOWTEXT, yellow}, {COLOR_GRAYTEXT, green}};
+    const SystemColours theme{{COLOR_BTNFACE, black},
+                              {COLOR_BTNTEXT, white},
+                              {COLOR_WINDOW, black},
+                              {COLOR_WINDOWTEXT, yellow},
+                              {COLOR_GRAYTEXT, green}};
     ASSERT_TRUE(theme.applied());
     showMain(true);
     EXPECT_EQ(clientPixel(clock, 1, 1), black) << "the clock's background";

@@ -2,8 +2,8 @@
 // The requests themselves are not made here: under Wine a forced request
 // ends every process of the prefix (the black-box tests make them in a
 // prefix of their own).
-#include "system/power.h"
 #include "services/win32/win32_services.h"
+#include "system/power.h"
 #include "toolkit/win32/handle.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +65,7 @@ protected:
     services::Win32Services services{L"C:\\"};
 };
 
-TEST_F(Win32Power, ThePlatformIsTheNtFamily) {
-    EXPECT_EQ(services.platformId(), kPlatformNt);
-}
+TEST_F(Win32Power, ThePlatformIsTheNtFamily) { EXPECT_EQ(services.platformId(), kPlatformNt); }
 
 TEST_F(Win32Power, TheShutdownPrivilegeIsEnabledThroughTheTokenItOpens) {
     ASSERT_EQ(shutdownAttributes() & SE_PRIVILEGE_ENABLED, 0u);

@@ -1,8 +1,8 @@
 // The registry operations and the process texts of services::Win32Services on the real
 // registry: everything happens under a test key of the current user's, which
 // is removed afterwards.
-#include "system/registry.h"
 #include "services/win32/win32_services.h"
+#include "system/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,8 @@ TEST_F(Win32Registry, WriteCreatesTheKeyAndStoresAStringWithItsTerminatingZero) 
     // As the narrow functions see it: 14 characters and the zero.
     DWORD narrowBytes = 0;
     const std::string narrowKey = base_ + "\\Run";
-    ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, narrowKey.c_str(), "Tavmoor", RRF_RT_REG_SZ, nullptr, nullptr, &narrowBytes),
+    ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, narrowKey.c_str(), "Tavmoor", RRF_RT_REG_SZ, nullptr, nullptr,
+                           &narrowBytes),
               ERROR_SUCCESS);
     EXPECT_EQ(narrowBytes, 15u);
 
@@ -147,8 +148,8 @@ protected:
 
     wchar_t saved_[MAX_PATH] = {};
     const std::wstring id_ = std::to_wstring(GetCurrentProcessId());
-    const std::wstring gbkFolder_ = temp() + L"tavmoor \u5de5\u5177 " + id_;     // 工具
-    const std::wstring otherFolder_ = temp() + L"tavmoor \uD55C " + id_; // 한: no GBK form
+    const std::wstring gbkFolder_ = temp() + L"tavmoor \u5de5\u5177 " + id_; // 工具
+    const std::wstring otherFolder_ = temp() + L"tavmoor \uD55C " + id_;     // 한: no GBK form
     services::Win32Services services_{L"C:\\unused", L"\u5de5\u5177.exe"};
 };
 

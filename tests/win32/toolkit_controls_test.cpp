@@ -25,8 +25,7 @@ constexpr std::array kGrouped{
                   .period = 20},
 };
 // clang-format on
-const WindowLayout kGroupWindow{.title = "grouped", .width = 200, .height = 120, .visible = true,
-                                .controls = kGrouped};
+const WindowLayout kGroupWindow{.title = "grouped", .width = 200, .height = 120, .visible = true, .controls = kGrouped};
 
 class Controls : public ToolkitTest {};
 
@@ -76,7 +75,10 @@ TEST(EndProgramDeathTest, EndsTheProcessAtOnceWithItsCodeAndNoWindowEvents) {
     EXPECT_EXIT(
         {
             Win32Toolkit ui(GetModuleHandleW(nullptr));
-            ui.onCloseQuery(kGroupWindow, [] { std::fputs("close query\n", stderr); return true; });
+            ui.onCloseQuery(kGroupWindow, [] {
+                std::fputs("close query\n", stderr);
+                return true;
+            });
             ui.onDestroyed(kGroupWindow, [] { std::fputs("destroyed\n", stderr); });
             ui.onClicked(kGroupWindow, "inner", [&ui] { ui.endProgram(3); });
             ui.loadWindow(kGroupWindow, nullptr, false);

@@ -58,7 +58,8 @@ IconWatch* g_iconWatch = nullptr;
 LRESULT CALLBACK watchIcons(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SETICON) {
         ++g_iconWatch->handed;
-        const auto held = reinterpret_cast<HICON>(CallWindowProcW(g_iconWatch->previous, window, WM_GETICON, wParam, 0));
+        const auto held = reinterpret_cast<HICON>(
+            CallWindowProcW(g_iconWatch->previous, window, WM_GETICON, wParam, 0));
         if (held != nullptr && !iconAlive(held)) {
             g_iconWatch->heldDead.push_back(wParam == ICON_BIG ? "big" : "small");
         }
@@ -102,10 +103,10 @@ TEST_F(Dpi, AtOneHundredAndFiftyPercentEverythingIsOneAndAHalfTimesTheLayout) {
         RECT place;
     };
     const Expected table[] = {
-        {MainWindow::restartButton, {104, 183, 104 + 84, 183 + 30}},  // 69, 122, 56 x 20
-        {MainWindow::colonLabel, {120, 18, 120 + 24, 18 + 36}},    // 80, 12, 16 x 24 in its group box
-        {MainWindow::minuteField, {180, 90, 180 + 72, 90 + 30}}, // 120, 60, 48 x 20
-        {MainWindow::clockGroup, {12, 8, 12 + 264, 8 + 53}},     // 8, 5, 176 x 35 (52.5)
+        {MainWindow::restartButton, {104, 183, 104 + 84, 183 + 30}}, // 69, 122, 56 x 20
+        {MainWindow::colonLabel, {120, 18, 120 + 24, 18 + 36}},      // 80, 12, 16 x 24 in its group box
+        {MainWindow::minuteField, {180, 90, 180 + 72, 90 + 30}},     // 120, 60, 48 x 20
+        {MainWindow::clockGroup, {12, 8, 12 + 264, 8 + 53}},         // 8, 5, 176 x 35 (52.5)
     };
     for (const auto& expected : table) {
         const RECT place = placeInParent(control(main, expected.name));

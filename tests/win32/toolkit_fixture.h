@@ -11,8 +11,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavmoor::toolkit::win32::testing_support {
@@ -22,8 +22,7 @@ protected:
     ToolkitTest() : ui(std::make_unique<Win32Toolkit>(GetModuleHandleW(nullptr))) {}
 
     // Dispatches messages through the toolkit until `done` holds or the time is up.
-    bool pumpUntil(const std::function<bool()>& done,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         const auto until = std::chrono::steady_clock::now() + timeout;
         while (!done()) {
             if (std::chrono::steady_clock::now() >= until) {
@@ -74,13 +73,16 @@ inline HWND controlHandle(HWND window, int id) {
         int id;
         HWND found;
     } search{id, nullptr};
-    EnumChildWindows(window, [](HWND child, LPARAM param) {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(child) == s->id && s->found == nullptr) {
-            s->found = child;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) == s->id && s->found == nullptr) {
+                s->found = child;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -23,8 +23,8 @@ using layouts::MainWindow;
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::ToolkitTest;
 using layouts::mainWindow;
+using testing_support::ToolkitTest;
 
 // Watches the GUI thread for message boxes from a thread of its own, counts
 // each one once and, unless told otherwise, dismisses it with OK after a
@@ -138,7 +138,8 @@ TEST_F(RangeCheck, BothFieldsOutOfRangeATabBringsOneMessageAndTheFocusBack) {
     EXPECT_EQ(GetFocus(), control(MainWindow::hourField)) << "the focus is back in the hour field";
     DWORD start = 99;
     DWORD end = 99;
-    SendMessageW(control(MainWindow::hourField), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(control(MainWindow::hourField), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 2u) << "three characters selected: all of 25";
     EXPECT_TRUE(IsWindowEnabled(main));
@@ -152,7 +153,8 @@ TEST_F(RangeCheck, BothFieldsOutOfRangeATabBringsOneMessageAndTheFocusBack) {
 TEST_F(RangeCheck, AClickThatMovesTheFocusIsDeliveredBeforeTheMessage) {
     showMain("25", "30");
     const HWND save = control(MainWindow::saveButton);
-    ui->onClicked(mainWindow(), MainWindow::saveButton, [&] { events.push_back("clicked with " + ui->text(mainWindow(), MainWindow::hourField)); });
+    ui->onClicked(mainWindow(), MainWindow::saveButton,
+                  [&] { events.push_back("clicked with " + ui->text(mainWindow(), MainWindow::hourField)); });
     testing_input::moveCursorToCentreOf(save);
     pumpFor(50ms);
     ASSERT_TRUE(testing_input::leftClick());
@@ -168,8 +170,8 @@ TEST_F(RangeCheck, AClickThatMovesTheFocusIsDeliveredBeforeTheMessage) {
 
 TEST_F(RangeCheck, LeavingBecauseTheWindowWentAwayShowsNothingAndTheNextDepartureChecks) {
     showMain("25", "30");
-    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                                       nullptr, nullptr, nullptr);
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                       nullptr, nullptr);
     SetActiveWindow(other);
     settle();
     EXPECT_EQ(watcher->seen(), 0) << "another window activated";

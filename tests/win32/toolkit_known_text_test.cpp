@@ -101,30 +101,37 @@ struct ChangeCase {
 
 TEST_F(KnownTexts, AFieldIsReadOnceUntilItChangesAndEveryChangeIsSeen) {
     const std::vector<ChangeCase> cases{
-        {"typed", [this] {
+        {"typed",
+         [this] {
              SendMessageW(field, EM_SETSEL, 0, -1);
              ASSERT_TRUE(testing_input::pressKey('4'));
              ASSERT_TRUE(testing_input::pressKey('5'));
              pumpUntil([&] { return GetWindowTextLengthW(field) == 2; }, 2s);
-         }, "45"},
+         },
+         "45"},
         {"written by another program's WM_SETTEXT", [this] { SetWindowTextW(field, L"29"); }, "29"},
-        {"pasted", [this] {
+        {"pasted",
+         [this] {
              ASSERT_TRUE(putOnClipboard(main, L"17"));
              SendMessageW(field, EM_SETSEL, 0, -1);
              SendMessageW(field, WM_PASTE, 0, 0);
-         }, "17"},
-        {"undone", [this] {
+         },
+         "17"},
+        {"undone",
+         [this] {
              SendMessageW(field, EM_SETSEL, 0, -1);
              SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"05"));
              (void)minute();
              SendMessageW(field, EM_UNDO, 0, 0);
-         }, "30"},
-        {"cleared", [this] {
+         },
+         "30"},
+        {"cleared",
+         [this] {
              SendMessageW(field, EM_SETSEL, 0, -1);
              SendMessageW(field, WM_CLEAR, 0, 0);
-         }, ""},
-        {"written by the program", [this] { ui->setText(mainWindow(), MainWindow::minuteField, "08"); },
-         "08"},
+         },
+         ""},
+        {"written by the program", [this] { ui->setText(mainWindow(), MainWindow::minuteField, "08"); }, "08"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

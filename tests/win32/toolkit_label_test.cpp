@@ -51,17 +51,23 @@ protected:
 };
 
 TEST_F(Labels, ATextWrittenWhileHiddenIsPaintedWhenTheWindowIsShown) {
-    write("2026\xc4\xea" "1\xd4\xc2" "1\xc8\xd5"); // 2026年1月1日
+    write("2026\xc4\xea"
+          "1\xd4\xc2"
+          "1\xc8\xd5"); // 2026年1月1日
     show(true);
     const auto first = picture();
-    write("2027\xc4\xea" "8\xd4\xc2" "8\xc8\xd5"); // 2027年8月8日
+    write("2027\xc4\xea"
+          "8\xd4\xc2"
+          "8\xc8\xd5"); // 2027年8月8日
     pumpFor(300ms);
     const auto second = picture();
     ASSERT_FALSE(first.empty());
     ASSERT_NE(first, second) << "the two texts look different on screen";
 
     show(false);
-    write("2026\xc4\xea" "1\xd4\xc2" "1\xc8\xd5");
+    write("2026\xc4\xea"
+          "1\xd4\xc2"
+          "1\xc8\xd5");
     show(true);
     EXPECT_EQ(picture(), first) << "shown with the text written while it was hidden";
 }

@@ -14,9 +14,9 @@ namespace tavmoor::toolkit::win32 {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::ToolkitTest;
 using layouts::mainWindow;
 using layouts::reminderWindow;
+using testing_support::ToolkitTest;
 
 HWND control(HWND window, const WindowLayout& layout, std::string_view name) {
     return testing_support::controlOf(window, layout, name);
@@ -190,7 +190,7 @@ TEST_F(Layouts, LabelsPaintTheirColourAndKeepTheirTextAsWindowText) {
 TEST_F(Layouts, TextsComeBackAsTheGbkBytesThatWereWritten) {
     loadMain();
     for (const std::string& text : {std::string("07"), std::string("12\r\n"), std::string(gbk::时间设置错误),
-                                   std::string("\x81\x30"), std::string("")}) {
+                                    std::string("\x81\x30"), std::string("")}) {
         ui->setText(mainWindow(), gbk::编辑框1, text);
         EXPECT_EQ(ui->text(mainWindow(), gbk::编辑框1), text);
     }
@@ -289,8 +289,8 @@ TEST_F(Keyboard, TabGoesInReverseLayoutOrderAndWrapsShiftTabGoesBack) {
                                            std::string(gbk::按钮3),   std::string(gbk::选择框_开机自动运行)};
     EXPECT_EQ(walk(main, 6, false), forward);
 
-    const std::vector<std::string> backward{std::string(gbk::按钮3), std::string(gbk::按钮2),
-                                            std::string(gbk::按钮1), std::string(gbk::编辑框2),
+    const std::vector<std::string> backward{std::string(gbk::按钮3),   std::string(gbk::按钮2),
+                                            std::string(gbk::按钮1),   std::string(gbk::编辑框2),
                                             std::string(gbk::编辑框1), std::string(gbk::选择框_开机自动运行)};
     EXPECT_EQ(walk(main, 6, true), backward);
 }
@@ -323,9 +323,8 @@ TEST_F(Keyboard, EnterMovesTheFocusOnOnlyOnceSwitchedOnAndRunsTheLostFocusCheck)
 class CharCounter {
 public:
     explicit CharCounter(HWND window)
-        : window_(window),
-          previous_(reinterpret_cast<WNDPROC>(
-              SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure)))) {
+        : window_(window), previous_(reinterpret_cast<WNDPROC>(
+                               SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure)))) {
         SetPropW(window_, kSelf, this);
     }
     CharCounter(const CharCounter&) = delete;
@@ -366,8 +365,8 @@ TEST_F(Keyboard, AnEnterThatMovesTheFocusNeverReachesTheFieldAsACharacter) {
 TEST_F(Keyboard, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAgain) {
     const HWND main = showMain();
     ui->setFocus(mainWindow(), gbk::按钮1);
-    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                                       nullptr, nullptr, nullptr);
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                       nullptr, nullptr);
     SetActiveWindow(other);
     pumpFor(50ms);
     SetActiveWindow(main);
@@ -379,7 +378,8 @@ TEST_F(Keyboard, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAgain) {
 TEST_F(Keyboard, ClickingTheCheckBoxTogglesItBeforeItsHandlerRuns) {
     showMain();
     bool seen = false;
-    ui->onClicked(mainWindow(), gbk::选择框_开机自动运行, [&] { seen = ui->checked(mainWindow(), gbk::选择框_开机自动运行); });
+    ui->onClicked(mainWindow(), gbk::选择框_开机自动运行,
+                  [&] { seen = ui->checked(mainWindow(), gbk::选择框_开机自动运行); });
     const HWND box = control(ui->windowHandle(mainWindow()), mainWindow(), gbk::选择框_开机自动运行);
     SendMessageW(box, BM_CLICK, 0, 0);
     EXPECT_TRUE(seen);
@@ -416,7 +416,8 @@ TEST_F(Keyboard, PositionStateWritesActOnlyWhileVisible) {
     EXPECT_EQ(ui->positionState(mainWindow()), PositionState::minimised);
     ui->setVisible(mainWindow(), false);
     ui->setVisible(mainWindow(), true);
-    EXPECT_EQ(ui->positionState(mainWindow()), PositionState::minimised) << "a minimised window stays minimised when shown";
+    EXPECT_EQ(ui->positionState(mainWindow()), PositionState::minimised)
+        << "a minimised window stays minimised when shown";
     ui->setPositionState(mainWindow(), PositionState::normal);
     EXPECT_EQ(ui->positionState(mainWindow()), PositionState::normal);
     SetWindowPos(ui->windowHandle(mainWindow()), nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -432,7 +433,8 @@ TEST_F(Keyboard, AMinimiseRunsTheSizeChangedHandlerInsideTheWrite) {
     ui->setVisible(mainWindow(), true);
     bool inside = false;
     bool writing = false;
-    ui->onSizeChanged(mainWindow(), [&] { inside = writing && ui->positionState(mainWindow()) == PositionState::minimised; });
+    ui->onSizeChanged(mainWindow(),
+                      [&] { inside = writing && ui->positionState(mainWindow()) == PositionState::minimised; });
     writing = true;
     ui->setPositionState(mainWindow(), PositionState::minimised);
     writing = false;

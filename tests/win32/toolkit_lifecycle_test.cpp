@@ -118,9 +118,8 @@ std::vector<HWND> windowsTitled(const wchar_t* title) {
 class Lifecycle : public ToolkitTest {};
 
 TEST_F(Lifecycle, LoadRaisesCreatedMovedAndSizeChangedInOrderBeforeShowing) {
-    ui->onCreated(kShown, [&] {
-        events.push_back(IsWindowVisible(ui->windowHandle(kShown)) ? "created visible" : "created");
-    });
+    ui->onCreated(kShown,
+                  [&] { events.push_back(IsWindowVisible(ui->windowHandle(kShown)) ? "created visible" : "created"); });
     ui->onMoved(kShown, [&] { events.push_back("moved"); });
     ui->onSizeChanged(kShown, [&] { events.push_back("size changed"); });
 
@@ -235,9 +234,7 @@ TEST_F(Lifecycle, TheLoopEndsWithCodeZeroOnlyWhenTheLastWindowIsGone) {
     EXPECT_EQ(ticks, 5);
 }
 
-TEST_F(Lifecycle, TheLoopDoesNotStartWithoutALoadedWindow) {
-    EXPECT_EQ(ui->run(), 0);
-}
+TEST_F(Lifecycle, TheLoopDoesNotStartWithoutALoadedWindow) { EXPECT_EQ(ui->run(), 0); }
 
 TEST_F(Lifecycle, NoQuitBeforeTheMainLoopHasStarted) {
     ASSERT_TRUE(ui->loadWindow(kHost, nullptr, false));
@@ -346,7 +343,10 @@ TEST_F(Lifecycle, DestroyingTheOuterWindowInsideAModalLoopEndsTheProgramCleanly)
 
 TEST_F(Lifecycle, ACloseRefusedByItsHandlerLeavesTheWindowAlone) {
     int queries = 0;
-    ui->onCloseQuery(kHost, [&] { ++queries; return false; });
+    ui->onCloseQuery(kHost, [&] {
+        ++queries;
+        return false;
+    });
     ASSERT_TRUE(ui->loadWindow(kHost, nullptr, false));
     const HWND handle = ui->windowHandle(kHost);
 
@@ -409,7 +409,10 @@ TEST_F(Lifecycle, AHookSeesEveryMessageBeforeTheWindowAndSwallowsNone) {
 
 TEST_F(Lifecycle, EscapeSendsACloseWhereverTheFocusIs) {
     int queries = 0;
-    ui->onCloseQuery(kShown, [&] { ++queries; return false; });
+    ui->onCloseQuery(kShown, [&] {
+        ++queries;
+        return false;
+    });
     ASSERT_TRUE(ui->loadWindow(kShown, nullptr, false));
     const HWND button = testing_support::controlHandle(ui->windowHandle(kShown), 2);
     ASSERT_NE(button, nullptr);
@@ -426,7 +429,10 @@ TEST_F(Lifecycle, EscapeRaisesNoCloseQueryWhereTheLayoutSaysNot) {
                                   .escCloses = false, .controls = kTickingControls};
     // clang-format on
     int queries = 0;
-    ui->onCloseQuery(kStaysOpen, [&] { ++queries; return false; });
+    ui->onCloseQuery(kStaysOpen, [&] {
+        ++queries;
+        return false;
+    });
     ASSERT_TRUE(ui->loadWindow(kStaysOpen, nullptr, false));
     const HWND button = testing_support::controlHandle(ui->windowHandle(kStaysOpen), 2);
     ASSERT_NE(button, nullptr);

@@ -66,8 +66,9 @@ bool printStaticControl() {
     }
     const auto procedure = reinterpret_cast<LPCWSTR>(GetWindowLongPtrW(label, GWLP_WNDPROC));
     HMODULE module = nullptr;
-    const bool found = GetModuleHandleExW(
-        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, procedure, &module);
+    const bool found = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                          procedure, &module);
     if (found) {
         std::printf("STATIC control: %s\n", pathOf(module).text);
     } else {

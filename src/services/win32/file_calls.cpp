@@ -1,7 +1,7 @@
 #include "services/win32/win32_services.h"
 
-#include "base/win32/gbk_text.h"
 #include "base/win32/debug_trace.h"
+#include "base/win32/gbk_text.h"
 #include "base/win32/unique.h"
 
 #include <windows.h>
@@ -84,14 +84,11 @@ bool writeTemporary(const std::wstring& path, std::string_view bytes) {
 Win32Services::Win32Services(std::wstring directory, std::wstring executableName)
     : directory_(std::move(directory)), executableName_(std::move(executableName)) {}
 
-std::wstring Win32Services::pathOf(std::string_view name) const {
-    return directory_ + L'\\' + base::toWide(name);
-}
+std::wstring Win32Services::pathOf(std::string_view name) const { return directory_ + L'\\' + base::toWide(name); }
 
 std::string Win32Services::readFileBeside(std::string_view name) {
     // Sharing read and write: a file another program holds open is still read.
-    const UniqueFile file = openFile(pathOf(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     OPEN_EXISTING);
+    const UniqueFile file = openFile(pathOf(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
     if (!file) {
         // A file that is not there is an answer (nothing saved yet), not a failure.
         const DWORD error = GetLastError();

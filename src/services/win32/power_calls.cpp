@@ -1,8 +1,8 @@
 // Power requests and the shutdown privilege over Win32.
 #include "services/win32/win32_services.h"
 
-#include "base/win32/gbk_text.h"
 #include "base/win32/debug_trace.h"
+#include "base/win32/gbk_text.h"
 #include "base/win32/unique.h"
 
 #include <windows.h>

@@ -1,8 +1,8 @@
 // The registry primitives of Win32Services, through the wide functions.
 #include "services/win32/win32_services.h"
 
-#include "base/win32/gbk_text.h"
 #include "base/win32/debug_trace.h"
+#include "base/win32/gbk_text.h"
 #include "base/win32/unique.h"
 
 #include <windows.h>

@@ -2,8 +2,8 @@
 // shared state and every handler bound.
 #pragma once
 
-#include "shell/program_state.h"
 #include "services/win32/win32_services.h"
+#include "shell/program_state.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 #include <windows.h>

@@ -1,13 +1,12 @@
 #include "shell/win32/single_instance.h"
 
-#include "base/win32/grown_buffer.h"
 #include "base/win32/debug_trace.h"
-#include "shell/instance_name.h"
+#include "base/win32/grown_buffer.h"
 #include "layouts/layouts.h"
+#include "shell/instance_name.h"
 #include "toolkit/constants.h"
 
 #include <windows.h>
-
 
 namespace tavmoor::shell {
 namespace {
@@ -25,22 +24,20 @@ std::wstring finalPath(HANDLE file) {
 }
 
 std::wstring fullLongPath(const std::wstring& path) {
-    const std::wstring full = base::grownString([&path](wchar_t* buffer, DWORD capacity) {
-        return GetFullPathNameW(path.c_str(), capacity, buffer, nullptr);
-    });
+    const std::wstring full = base::grownString(
+        [&path](wchar_t* buffer, DWORD capacity) { return GetFullPathNameW(path.c_str(), capacity, buffer, nullptr); });
     if (full.empty()) {
         return path;
     }
-    const std::wstring longer = base::grownString([&full](wchar_t* buffer, DWORD capacity) {
-        return GetLongPathNameW(full.c_str(), buffer, capacity);
-    });
+    const std::wstring longer = base::grownString(
+        [&full](wchar_t* buffer, DWORD capacity) { return GetLongPathNameW(full.c_str(), buffer, capacity); });
     return longer.empty() ? full : longer;
 }
 
 // Opening with no access right reads nothing of the file and blocks no one.
 std::wstring resolvedPath(const std::wstring& path) {
-    const UniqueFile file{CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    const UniqueFile file{CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
     if (!file) {
         base::traceLastError("CreateFileW", "one-copy name");
         return fullLongPath(path);
@@ -74,7 +71,8 @@ bool isMainWindowOf(HWND window, const std::wstring& canonical, DWORD& processId
     wchar_t title[16]{};
     GetClassNameW(window, className, 64);
     GetWindowTextW(window, title, 16);
-    if (std::wstring_view{className} != toolkit::kWindowClass || std::wstring_view{title} != layouts::kProgramNameWide) {
+    if (std::wstring_view{className} != toolkit::kWindowClass ||
+        std::wstring_view{title} != layouts::kProgramNameWide) {
         return false;
     }
     GetWindowThreadProcessId(window, &processId);

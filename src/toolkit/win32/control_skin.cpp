@@ -166,9 +166,7 @@ struct Call {
 
 // Whether the skin still applies after the control's own processing, which
 // may have destroyed it (a click handler) or switched the skin off.
-bool stillSkinned(HWND window) {
-    return IsWindow(window) && isSubclassed(window) && skinState().scheme.has_value();
-}
+bool stillSkinned(HWND window) { return IsWindow(window) && isSubclassed(window) && skinState().scheme.has_value(); }
 
 void paintButton(HWND button, HDC dc, ButtonLook look, const Scheme& scheme) {
     switch (look) {
@@ -250,19 +248,15 @@ LRESULT buttonMessage(const Call& call, const Scheme& scheme) {
     }
     switch (call.message) {
     case WM_PAINT:
-    case WM_PRINTCLIENT:
-        paintButtonFor(call, look, scheme);
-        return 0;
-    case WM_MOUSEMOVE:
-        return followMouse(call, look);
+    case WM_PRINTCLIENT: paintButtonFor(call, look, scheme); return 0;
+    case WM_MOUSEMOVE: return followMouse(call, look);
     case WM_MOUSELEAVE: {
         setHot(call.window, false);
         const LRESULT result = call.forward();
         repaintNow(call.window);
         return result;
     }
-    default:
-        break;
+    default: break;
     }
     const LRESULT result = call.forward();
     if (buttonDrawsOnIt(call.message)) {
@@ -286,8 +280,7 @@ LRESULT editMessage(const Call& call, const Scheme& scheme) {
             RedrawWindow(call.window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return result;
 }

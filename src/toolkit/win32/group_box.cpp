@@ -12,10 +12,8 @@ bool isChildNotification(UINT message) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-        return true;
-    default:
-        return false;
+    case WM_CTLCOLORLISTBOX: return true;
+    default: return false;
     }
 }
 

@@ -14,8 +14,8 @@ UniqueIcon iconFromIcoFile(Bytes file, int size) {
     }
     // CreateIconFromResourceEx wants a non-const buffer although it only reads it.
     auto* data = const_cast<PBYTE>(image->data.data());
-    return UniqueIcon(CreateIconFromResourceEx(data, static_cast<DWORD>(image->data.size()), TRUE,
-                                               0x00030000, size, size, LR_DEFAULTCOLOR));
+    return UniqueIcon(CreateIconFromResourceEx(data, static_cast<DWORD>(image->data.size()), TRUE, 0x00030000, size,
+                                               size, LR_DEFAULTCOLOR));
 }
 
 namespace {

@@ -47,19 +47,15 @@ LRESULT CALLBACK labelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         SetWindowLongPtrW(hwnd, kLayoutSlot, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         break;
     }
-    case WM_PAINT:
-        paint(hwnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // WM_PAINT fills the whole label
+    case WM_PAINT: paint(hwnd); return 0;
+    case WM_ERASEBKGND: return 1; // WM_PAINT fills the whole label
     case WM_SETFONT:
         SetWindowLongPtrW(hwnd, kFontSlot, static_cast<LONG_PTR>(wParam));
         if (LOWORD(lParam) != 0) {
             InvalidateRect(hwnd, nullptr, TRUE);
         }
         return 0;
-    case WM_GETFONT:
-        return GetWindowLongPtrW(hwnd, kFontSlot);
+    case WM_GETFONT: return GetWindowLongPtrW(hwnd, kFontSlot);
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         // Nothing to repaint while it is not on screen: showing its window
@@ -70,10 +66,8 @@ LRESULT CALLBACK labelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         }
         return result;
     }
-    case WM_GETOBJECT:
-        return answerAsStaticText(hwnd, wParam, lParam);
-    default:
-        break;
+    case WM_GETOBJECT: return answerAsStaticText(hwnd, wParam, lParam);
+    default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

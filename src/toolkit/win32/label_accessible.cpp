@@ -10,9 +10,7 @@
 namespace tavmoor::toolkit::win32 {
 namespace {
 
-bool isSelf(const VARIANT& child) {
-    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
-}
+bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 // The system's accessible object of the label's client area, with the role,
 // name and state of static text; everything else is the system's answer.

@@ -6,8 +6,7 @@
 
 namespace tavmoor::toolkit::win32 {
 
-UniqueMenu buildPopupMenu(std::span<const MenuItemLayout> menu, std::size_t topIndex,
-                          const std::vector<bool>& checks) {
+UniqueMenu buildPopupMenu(std::span<const MenuItemLayout> menu, std::size_t topIndex, const std::vector<bool>& checks) {
     UniqueMenu popup(CreatePopupMenu());
     if (!popup) {
         base::traceLastError("CreatePopupMenu", "tray menu");

@@ -14,7 +14,6 @@ namespace tavmoor::toolkit::win32 {
 UniqueMenu buildMenuBar(std::span<const MenuItemLayout> menu, const std::vector<bool>& checks);
 
 // A popup menu of the items under the top-level menu at `topIndex`.
-UniqueMenu buildPopupMenu(std::span<const MenuItemLayout> menu, std::size_t topIndex,
-                          const std::vector<bool>& checks);
+UniqueMenu buildPopupMenu(std::span<const MenuItemLayout> menu, std::size_t topIndex, const std::vector<bool>& checks);
 
 } // namespace tavmoor::toolkit::win32

@@ -1,7 +1,7 @@
 #include "toolkit/win32/notify_icon.h"
 
-#include "base/win32/gbk_text.h"
 #include "base/win32/debug_trace.h"
+#include "base/win32/gbk_text.h"
 #include "base/win32/unique.h"
 #include "toolkit/tray.h"
 #include "toolkit/win32/dpi.h"
@@ -116,9 +116,7 @@ IconHandle WindowTray::makeIcon(Bytes icoFile) {
     return reinterpret_cast<IconHandle>(icon.release());
 }
 
-int WindowTray::iconSize() const {
-    return systemMetric(SM_CXSMICON, system_.notificationAreaDpi());
-}
+int WindowTray::iconSize() const { return systemMetric(SM_CXSMICON, system_.notificationAreaDpi()); }
 
 void WindowTray::destroyIcon(IconHandle icon) { DestroyIcon(asIcon(icon)); }
 

@@ -93,8 +93,7 @@ LRESULT uiStateOf(HWND control) { return SendMessageW(control, WM_QUERYUISTATE, 
 
 LabelStyle labelStyleOf(HWND control, Alignment fallback) {
     const DWORD style = styleOf(control);
-    return {alignmentOf(style, fallback), (style & BS_MULTILINE) != 0,
-            (uiStateOf(control) & UISF_HIDEACCEL) != 0};
+    return {alignmentOf(style, fallback), (style & BS_MULTILINE) != 0, (uiStateOf(control) & UISF_HIDEACCEL) != 0};
 }
 
 RECT drawLabel(HDC dc, const std::wstring& text, RECT area, const LabelStyle& style) {
@@ -102,8 +101,7 @@ RECT drawLabel(HDC dc, const std::wstring& text, RECT area, const LabelStyle& st
         return RECT{area.left, area.top, area.left, area.top};
     }
     const UINT format = horizontalFormat(style.alignment.horizontal) |
-                        (style.multiline ? DT_WORDBREAK : DT_SINGLELINE) |
-                        (style.hidePrefix ? DT_HIDEPREFIX : 0u);
+                        (style.multiline ? DT_WORDBREAK : DT_SINGLELINE) | (style.hidePrefix ? DT_HIDEPREFIX : 0u);
     const int length = static_cast<int>(text.size());
     RECT measured = area;
     DrawTextW(dc, text.c_str(), length, &measured, format | DT_CALCRECT);

@@ -202,8 +202,8 @@ void paintCheckBox(HWND button, HDC dc, ButtonLook look, const Scheme& scheme) {
     const bool boxAtRight = (styleOf(button) & BS_LEFTTEXT) != 0;
     const int dpi = dpiOfWindow(button);
     const RECT box = markBoxIn(area, boxAtRight, dpi);
-    drawMarkBox(dc, box, look,
-                {state & (BST_CHECKED | BST_INDETERMINATE), (state & BST_PUSHED) != 0, enabled, dpi}, scheme);
+    drawMarkBox(dc, box, look, {state & (BST_CHECKED | BST_INDETERMINATE), (state & BST_PUSHED) != 0, enabled, dpi},
+                scheme);
 
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, enabled ? parentTextColour : GetSysColor(COLOR_GRAYTEXT));
@@ -258,9 +258,7 @@ void paintEditEdge(HWND edit, const Scheme& scheme) {
     }
 }
 
-bool hasClientEdge(HWND window) {
-    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
-}
+bool hasClientEdge(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0; }
 
 void frameClientArea(HWND control, HDC lent, const Scheme& scheme) {
     if (lent) {

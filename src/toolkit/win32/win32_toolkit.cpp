@@ -1,8 +1,8 @@
 #include "toolkit/win32/win32_toolkit.h"
 
-#include "base/win32/module_path.h"
-#include "base/win32/gbk_text.h"
 #include "base/win32/debug_trace.h"
+#include "base/win32/gbk_text.h"
+#include "base/win32/module_path.h"
 #include "toolkit/constants.h"
 #include "toolkit/win32/control_skin.h"
 #include "toolkit/win32/window_classes.h"
@@ -34,8 +34,8 @@ Win32Toolkit::Win32Toolkit(HINSTANCE instance)
         base::traceLastError("SetCurrentDirectoryW", "settings folder");
     }
     // Without it a modal window would get a taskbar button of its own.
-    dialogOwner_.reset(CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                       instance_, nullptr));
+    dialogOwner_.reset(
+        CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr));
     if (!dialogOwner_) {
         base::traceLastError("CreateWindowExW", "dialog owner");
     }

@@ -1,7 +1,7 @@
 #include "toolkit/win32/window.h"
 
-#include "base/win32/gbk_text.h"
 #include "base/win32/debug_trace.h"
+#include "base/win32/gbk_text.h"
 #include "toolkit/constants.h"
 #include "toolkit/geometry.h"
 #include "toolkit/win32/dpi.h"
@@ -16,8 +16,7 @@ namespace {
 
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
-void raiseNamed(const std::map<std::string, Action, std::less<>>& handlers, std::string_view name,
-                bool ending) {
+void raiseNamed(const std::map<std::string, Action, std::less<>>& handlers, std::string_view name, bool ending) {
     const auto found = handlers.find(name);
     if (found != handlers.end() && found->second && !ending) {
         const Action handler = found->second; // the map may change while it runs
@@ -37,11 +36,11 @@ Window::Window(WindowHost& host, const WindowLayout& layout)
 Window::~Window() = default;
 
 bool Window::create(HWND owner) {
-    const Point at = centredPlace(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                  layout_.width, layout_.height);
+    const Point at = centredPlace(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), layout_.width,
+                                  layout_.height);
     UniqueMenu menuBar = buildMenuBar(layout_.menu, menuChecks_);
-    CreateWindowExW(0, kWindowClass, base::toWide(layout_.title).c_str(), kWindowStyle, at.x, at.y,
-                    layout_.width, layout_.height, owner, menuBar.get(), host_.instance(), this);
+    CreateWindowExW(0, kWindowClass, base::toWide(layout_.title).c_str(), kWindowStyle, at.x, at.y, layout_.width,
+                    layout_.height, owner, menuBar.get(), host_.instance(), this);
     if (!exists()) {
         base::traceLastError("CreateWindowExW", "window");
         return false;
@@ -162,9 +161,7 @@ void Window::setPositionState(PositionState state) {
         return;
     }
     switch (clamped(state)) {
-    case PositionState::normal:
-        ShowWindow(hwnd_, SW_SHOWNORMAL);
-        break;
+    case PositionState::normal: ShowWindow(hwnd_, SW_SHOWNORMAL); break;
     case PositionState::centred: {
         // Centred at the size the window has at its scale, not the layout's.
         ShowWindow(hwnd_, SW_RESTORE);
@@ -175,12 +172,8 @@ void Window::setPositionState(PositionState state) {
         SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         break;
     }
-    case PositionState::minimised:
-        ShowWindow(hwnd_, SW_MINIMIZE);
-        break;
-    default:
-        ShowWindow(hwnd_, SW_MAXIMIZE);
-        break;
+    case PositionState::minimised: ShowWindow(hwnd_, SW_MINIMIZE); break;
+    default: ShowWindow(hwnd_, SW_MAXIMIZE); break;
     }
 }
 
@@ -214,19 +207,11 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return *answer;
     }
     switch (message) {
-    case WM_CLOSE:
-        return onClose();
-    case WM_QUERYENDSESSION:
-        return onQueryEndSession(wParam, lParam);
-    case kDeferredDestroyMessage:
-        onDeferredDestroy();
-        return 0;
-    case kAnnounceMessage:
-        onAnnounce(static_cast<std::size_t>(wParam));
-        return 0;
-    case kDeferredLostFocusMessage:
-        onDeferredLostFocus(static_cast<std::size_t>(wParam));
-        return 0;
+    case WM_CLOSE: return onClose();
+    case WM_QUERYENDSESSION: return onQueryEndSession(wParam, lParam);
+    case kDeferredDestroyMessage: onDeferredDestroy(); return 0;
+    case kAnnounceMessage: onAnnounce(static_cast<std::size_t>(wParam)); return 0;
+    case kDeferredLostFocusMessage: onDeferredLostFocus(static_cast<std::size_t>(wParam)); return 0;
     case WM_TIMER:
         if (wParam == kMouseReleaseTimerId) {
             onMouseReleaseTimer();
@@ -242,16 +227,11 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return result;
     }
-    case WM_COMMAND:
-        onCommand(wParam, lParam);
-        return 0;
-    case WM_DPICHANGED:
-        onDpiChanged(wParam, *reinterpret_cast<const RECT*>(lParam));
-        return 0;
+    case WM_COMMAND: onCommand(wParam, lParam); return 0;
+    case WM_DPICHANGED: onDpiChanged(wParam, *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return onControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), message);
+    case WM_CTLCOLORBTN: return onControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), message);
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
     case WM_THEMECHANGED:
@@ -264,12 +244,8 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             shownAt_ = GetTickCount();
         }
         break;
-    case WM_ACTIVATE:
-        onActivate(wParam);
-        break;
-    case WM_SETFOCUS:
-        onSetFocus();
-        return 0;
+    case WM_ACTIVATE: onActivate(wParam); break;
+    case WM_SETFOCUS: onSetFocus(); return 0;
     case WM_DESTROY:
         restoreDisabled();
         if (!creating_) { // a window that never finished loading was never created for its handlers
@@ -284,8 +260,7 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         onNcDestroy();
         return result;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
@@ -343,8 +318,7 @@ void Window::onCommand(WPARAM wParam, LPARAM lParam) {
     const ControlLayout& control = *controls_[*index].layout;
     if (control.kind == ControlKind::editBox && code == EN_KILLFOCUS) {
         deferLostFocus(*index);
-    } else if ((control.kind == ControlKind::button || control.kind == ControlKind::checkBox) &&
-               code == BN_CLICKED) {
+    } else if ((control.kind == ControlKind::button || control.kind == ControlKind::checkBox) && code == BN_CLICKED) {
         raiseNamed(handlers.clicked, control.name, host_.ending());
     }
 }

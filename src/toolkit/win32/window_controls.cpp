@@ -1,13 +1,13 @@
 // Building a window's controls from its layout, and their properties.
-#include "base/win32/gbk_text.h"
 #include "base/win32/debug_trace.h"
+#include "base/win32/gbk_text.h"
 #include "toolkit/constants.h"
 #include "toolkit/geometry.h"
 #include "toolkit/win32/colours.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/group_box.h"
-#include "toolkit/win32/window_text.h"
 #include "toolkit/win32/window.h"
+#include "toolkit/win32/window_text.h"
 
 #include <iterator>
 #include <map>
@@ -28,18 +28,12 @@ struct ClassAndStyle {
 ClassAndStyle classAndStyle(const ControlLayout& c) {
     switch (c.kind) {
     case ControlKind::editBox:
-        return {L"EDIT", static_cast<DWORD>(ES_AUTOHSCROLL | (c.centred ? ES_CENTER : ES_LEFT)),
-                WS_EX_CLIENTEDGE};
-    case ControlKind::button:
-        return {L"BUTTON", BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER, 0};
-    case ControlKind::checkBox:
-        return {L"BUTTON", BS_AUTOCHECKBOX | BS_MULTILINE | BS_LEFT | BS_VCENTER, 0};
-    case ControlKind::groupBox:
-        return {L"BUTTON", BS_GROUPBOX | BS_LEFT, 0};
-    case ControlKind::label:
-        return {kLabelClass, 0, 0};
-    case ControlKind::timer:
-        break;
+        return {L"EDIT", static_cast<DWORD>(ES_AUTOHSCROLL | (c.centred ? ES_CENTER : ES_LEFT)), WS_EX_CLIENTEDGE};
+    case ControlKind::button: return {L"BUTTON", BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER, 0};
+    case ControlKind::checkBox: return {L"BUTTON", BS_AUTOCHECKBOX | BS_MULTILINE | BS_LEFT | BS_VCENTER, 0};
+    case ControlKind::groupBox: return {L"BUTTON", BS_GROUPBOX | BS_LEFT, 0};
+    case ControlKind::label: return {kLabelClass, 0, 0};
+    case ControlKind::timer: break;
     }
     return {kTimerClass, 0, 0};
 }
@@ -55,8 +49,7 @@ void ensureEditHeight(HWND edit, HFONT font, RECT place, int dpi) {
     ReleaseDC(edit, dc);
     const int needed = glyph.cy + 2 * systemMetric(SM_CYEDGE, dpi);
     if (place.bottom - place.top < needed) {
-        SetWindowPos(edit, nullptr, 0, 0, place.right - place.left, needed,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(edit, nullptr, 0, 0, place.right - place.left, needed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -141,8 +134,8 @@ bool Window::createControl(std::size_t index) {
     const RECT place = placeOf(c);
     control.handle = CreateWindowExW(exStyle, className, control.writtenWide.c_str(), style, place.left, place.top,
                                      place.right - place.left, place.bottom - place.top, hwnd_,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index))),
-                                     host_.instance(), const_cast<void*>(param));
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index))), host_.instance(),
+                                     const_cast<void*>(param));
     if (control.handle == nullptr) {
         base::traceLastError("CreateWindowExW", "control");
         return false;
@@ -259,8 +252,8 @@ LRESULT Window::onControlColour(HDC dc, HWND handle, UINT message) {
     const ControlLayout& c = *control.layout;
     const bool edit = c.kind == ControlKind::editBox;
     SetTextColor(dc, colourFor(edit ? Painted::editText : Painted::controlText, c.textColour));
-    const COLORREF background =
-        colourFor(edit ? Painted::editBackground : Painted::controlBackground, c.backgroundColour);
+    const COLORREF background = colourFor(edit ? Painted::editBackground : Painted::controlBackground,
+                                          c.backgroundColour);
     SetBkColor(dc, background);
     // One brush per control, made again when its colour changes (the theme).
     if (!control.background || control.backgroundColour != background) {

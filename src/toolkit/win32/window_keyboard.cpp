@@ -15,14 +15,10 @@ namespace {
 bool keyDown(int key) { return GetKeyState(key) < 0; }
 
 // Bit 30 of a key message's lParam: the key was already down before it.
-bool isRepeat(LPARAM lParam) {
-    return (lParam & (LPARAM{1} << 30)) != 0;
-}
+bool isRepeat(LPARAM lParam) { return (lParam & (LPARAM{1} << 30)) != 0; }
 
 // The keys with which a focused button is pressed.
-bool pressesButton(WPARAM key) {
-    return key == VK_SPACE || key == VK_RETURN;
-}
+bool pressesButton(WPARAM key) { return key == VK_SPACE || key == VK_RETURN; }
 
 } // namespace
 
@@ -49,10 +45,8 @@ bool Window::preTranslate(const MSG& message) {
         }
         moveFocusByKeyboard(keyDown(VK_SHIFT) ? -1 : 1);
         return true;
-    case VK_RETURN:
-        return onEnter(message);
-    default:
-        return false;
+    case VK_RETURN: return onEnter(message);
+    default: return false;
     }
 }
 
@@ -91,8 +85,7 @@ bool Window::keyGuarded(const MSG& message) {
 // for Tab. Enter goes no further in any case, so a one-line edit box does not beep.
 bool Window::onEnter(const MSG& message) {
     if (HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd_, focus)) {
-        const auto code = SendMessageW(focus, WM_GETDLGCODE, VK_RETURN,
-                                       reinterpret_cast<LPARAM>(&message));
+        const auto code = SendMessageW(focus, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&message));
         if ((code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) {
             return false;
         }
@@ -159,8 +152,8 @@ void Window::onActivate(WPARAM wParam) {
 // The window itself got the focus (on activation): hand it to the control
 // that had it last, or to the first control in tab order.
 void Window::onSetFocus() {
-    if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_) &&
-        IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)) {
+    if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_) && IsWindowVisible(lastFocus_) &&
+        IsWindowEnabled(lastFocus_)) {
         SetFocus(lastFocus_);
         return;
     }

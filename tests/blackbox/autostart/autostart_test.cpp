@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr int kAutostartBox = 7;              // 选择框_开机自动运行: layout index 6, plus one
+constexpr int kAutostartBox = 7;             // 选择框_开机自动运行: layout index 6, plus one
 constexpr WPARAM kAutostartMenuItem = 20003; // the tray menu's "开机自动运行": item 3 of the menu
 
 struct Stored {

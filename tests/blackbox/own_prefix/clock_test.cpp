@@ -87,8 +87,7 @@ TEST_F(FakeClock, TheReminderOpensHalfAMinuteBeforeAnOnTheHourTime) {
     const LONG_PTR exStyle = GetWindowLongPtrW(reminder, GWL_EXSTYLE);
     EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
     EXPECT_FALSE(exStyle & WS_EX_APPWINDOW);
-    EXPECT_TRUE(GetWindow(reminder, GW_OWNER) != nullptr || (exStyle & WS_EX_TOOLWINDOW))
-        << "no taskbar button";
+    EXPECT_TRUE(GetWindow(reminder, GW_OWNER) != nullptr || (exStyle & WS_EX_TOOLWINDOW)) << "no taskbar button";
 
     // Closed with its close box: the program goes on, and the reminder does
     // not open again for the same set time.

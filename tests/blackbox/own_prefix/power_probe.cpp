@@ -66,9 +66,7 @@ using tavmoor::blackbox::textOf;
 constexpr int kRestartButton = 1;  // 按钮3 "重启"
 constexpr int kPowerOffButton = 2; // 按钮2 "关机"
 
-void mark(const fs::path& folder, const wchar_t* name) {
-    std::ofstream{folder / name} << "1";
-}
+void mark(const fs::path& folder, const wchar_t* name) { std::ofstream{folder / name} << "1"; }
 
 LRESULT CALLBACK bystanderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_QUERYENDSESSION) {

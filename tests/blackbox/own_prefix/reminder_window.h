@@ -10,9 +10,9 @@
 namespace tavmoor::blackbox {
 
 // Control identifiers of the reminder window: the layout index plus one.
-constexpr int kCancelButton = 1;   // 按钮2 "取消关机"
-constexpr int kPowerOffNow = 2;    // 按钮1 "立即关机"
-constexpr int kCountLabel = 5;     // 提醒关机
+constexpr int kCancelButton = 1; // 按钮2 "取消关机"
+constexpr int kPowerOffNow = 2;  // 按钮1 "立即关机"
+constexpr int kCountLabel = 5;   // 提醒关机
 
 // The reminder window of the program that owns `main`, if it is open.
 inline HWND reminderOf(HWND main) {
@@ -21,16 +21,18 @@ inline HWND reminderOf(HWND main) {
         HWND window = nullptr;
     } search;
     GetWindowThreadProcessId(main, &search.processId);
-    EnumWindows([](HWND window, LPARAM param) {
-        auto* found = reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == found->processId && textOf(window) == L"提醒关机") {
-            found->window = window;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
+    EnumWindows(
+        [](HWND window, LPARAM param) {
+            auto* found = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == found->processId && textOf(window) == L"提醒关机") {
+                found->window = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
     return search.window;
 }
 
