@@ -9,17 +9,14 @@
 #   cmake -DSOURCE_DIR=<repository> -P source_names_test.cmake
 cmake_policy(SET CMP0057 NEW)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/source_files.cmake)
 set(failures 0)
 macro(fail text)
   message(SEVERE_WARNING "${text}")
   math(EXPR failures "${failures} + 1")
 endmacro()
 
-file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp)
-if(NOT sources)
-  message(FATAL_ERROR "no source file under ${SOURCE_DIR}/src or /tools")
-endif()
+tavmoor_source_files(sources ${SOURCE_DIR} src tools)
 foreach(source IN LISTS sources)
   get_filename_component(name "${source}" NAME)
   if(name MATCHES "_win32")
@@ -34,7 +31,7 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
-file(GLOB_RECURSE product RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+tavmoor_source_files(product ${SOURCE_DIR}/src)
 foreach(source IN LISTS product)
   get_filename_component(stem "${source}" NAME_WE)
   get_filename_component(folder "${source}" DIRECTORY)

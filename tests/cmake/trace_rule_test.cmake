@@ -7,6 +7,7 @@
 #   cmake -DSOURCE_DIR=<src> -P trace_rule_test.cmake
 cmake_policy(SET CMP0057 NEW)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/source_files.cmake)
 
 set(traced_calls
   # windows and their parts: without them nothing shows, or a part is missing
@@ -22,10 +23,7 @@ set(traced_calls
   # the autostart value
   RegOpenKeyExW RegCreateKeyW RegSetValueExW RegDeleteValueW RegDeleteKeyW)
 
-file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
-if(NOT sources)
-  message(FATAL_ERROR "no source file under ${SOURCE_DIR}")
-endif()
+tavmoor_source_files(sources ${SOURCE_DIR})
 set(failures 0)
 foreach(source IN LISTS sources)
   file(STRINGS ${SOURCE_DIR}/${source} lines)
