@@ -132,20 +132,32 @@ TEST_F(KeyGuard, OnlyTheGuardedControlIsGuardedAndTabStillMoves) {
     EXPECT_EQ(GetFocus(), guarded) << "Tab within the guard";
 }
 
+// The window the thread's last mouse move went to, as the mouse hook saw it
+// taken from the queue.
+HWND g_lastMoveTarget = nullptr;
+
+LRESULT CALLBACK watchMoves(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && wParam == WM_MOUSEMOVE) {
+        g_lastMoveTarget = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->hwnd;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 TEST_F(KeyGuard, AMouseClickWithinTheGuardActsAtOnce) {
     load();
     SetFocus(guarded);
-    // Under Wine a click sent with its move may land where the pointer was:
-    // the pointer goes to the button first, and the click follows there.
+    // Under Wine a click can land where the pointer was before its move was
+    // handled. So the pointer goes to the button first, the test waits until
+    // the button itself has had a mouse move from the queue, and the click
+    // then comes with no move of its own, where the pointer is.
+    const HHOOK hook = SetWindowsHookExW(WH_MOUSE, watchMoves, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    g_lastMoveTarget = nullptr;
     testing_input::moveCursorToCentreOf(guarded);
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            POINT at{};
-            return GetCursorPos(&at) && WindowFromPoint(at) == guarded;
-        },
-        500ms))
-        << "the pointer never reached the button";
-    ASSERT_TRUE(testing_input::leftClickOnCentreOf(guarded));
+    const bool reached = pumpUntil([&] { return g_lastMoveTarget == guarded; }, 500ms);
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(reached) << "the pointer never reached the button";
+    ASSERT_TRUE(testing_input::leftClick());
     ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }, 2s)) << "no click seen";
     EXPECT_LT(GetTickCount() - before, static_cast<DWORD>(kGuardMs)) << "the test itself was too slow";
     EXPECT_EQ(events, (std::vector<std::string>{"guarded clicked"}));
