@@ -68,4 +68,40 @@ inline bool pressKey(WORD key, bool alt = false) {
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
+// Where the calling thread's mouse moves go, as a mouse hook sees them taken
+// from the queue. Under Wine a click can land where the pointer was before
+// its move was handled; a test moves the pointer, pumps until arrivedAt()
+// the control, and clicks with leftClick(), which does not move it again.
+class PointerArrival {
+public:
+    PointerArrival() : hook_(SetWindowsHookExW(WH_MOUSE, &PointerArrival::seen, nullptr, GetCurrentThreadId())) {
+        target() = nullptr;
+    }
+    PointerArrival(const PointerArrival&) = delete;
+    PointerArrival& operator=(const PointerArrival&) = delete;
+    ~PointerArrival() {
+        if (hook_ != nullptr) {
+            UnhookWindowsHookEx(hook_);
+        }
+    }
+    bool hooked() const { return hook_ != nullptr; }
+    // Forgets where the last move went.
+    void reset() { target() = nullptr; }
+    // Whether the last mouse move taken from the queue went to `window`.
+    bool arrivedAt(HWND window) const { return target() == window; }
+
+private:
+    static HWND& target() {
+        static HWND last = nullptr;
+        return last;
+    }
+    static LRESULT CALLBACK seen(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION && wParam == WM_MOUSEMOVE) {
+            target() = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->hwnd;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook_;
+};
+
 } // namespace tavmoor::testing_input

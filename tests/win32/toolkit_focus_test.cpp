@@ -155,8 +155,10 @@ TEST_F(RangeCheck, AClickThatMovesTheFocusIsDeliveredBeforeTheMessage) {
     const HWND save = control(MainWindow::saveButton);
     ui->onClicked(mainWindow(), MainWindow::saveButton,
                   [&] { events.push_back("clicked with " + ui->text(mainWindow(), MainWindow::hourField)); });
+    testing_input::PointerArrival pointer;
+    ASSERT_TRUE(pointer.hooked());
     testing_input::moveCursorToCentreOf(save);
-    pumpFor(50ms);
+    ASSERT_TRUE(pumpUntil([&] { return pointer.arrivedAt(save); }, 500ms)) << "the pointer never reached the button";
     ASSERT_TRUE(testing_input::leftClick());
     pumpUntil([&] { return watcher->seen() > 0; }, 3s);
     settle();

@@ -58,6 +58,11 @@ protected:
     // Loads the window with the guard set as a created handler sets it; the
     // tick counts around the load bound the moment it was shown.
     void load() {
+        // The pointer waits in a corner, away from where the window opens: a
+        // fresh display has it in the middle of the screen, on a button, and
+        // Windows would tell the window so once it is shown.
+        SetCursorPos(1, 1);
+        pumpFor(100ms);
         ui->onCreated(kGuarded, [&] { ui->setKeyGuard(kGuarded, "guarded", kGuardMs); });
         ui->onClicked(kGuarded, "guarded", [&] { events.push_back("guarded clicked"); });
         ui->onClicked(kGuarded, "other", [&] { events.push_back("other clicked"); });
@@ -132,17 +137,6 @@ TEST_F(KeyGuard, OnlyTheGuardedControlIsGuardedAndTabStillMoves) {
     EXPECT_EQ(GetFocus(), guarded) << "Tab within the guard";
 }
 
-// The window the thread's last mouse move went to, as the mouse hook saw it
-// taken from the queue.
-HWND g_lastMoveTarget = nullptr;
-
-LRESULT CALLBACK watchMoves(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == WM_MOUSEMOVE) {
-        g_lastMoveTarget = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->hwnd;
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 TEST_F(KeyGuard, AMouseClickWithinTheGuardActsAtOnce) {
     load();
     SetFocus(guarded);
@@ -150,13 +144,19 @@ TEST_F(KeyGuard, AMouseClickWithinTheGuardActsAtOnce) {
     // handled. So the pointer goes to the button first, the test waits until
     // the button itself has had a mouse move from the queue, and the click
     // then comes with no move of its own, where the pointer is.
-    const HHOOK hook = SetWindowsHookExW(WH_MOUSE, watchMoves, nullptr, GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
-    g_lastMoveTarget = nullptr;
-    testing_input::moveCursorToCentreOf(guarded);
-    const bool reached = pumpUntil([&] { return g_lastMoveTarget == guarded; }, 500ms);
-    UnhookWindowsHookEx(hook);
-    ASSERT_TRUE(reached) << "the pointer never reached the button";
+    // A move handled late can still take the pointer elsewhere: it has to
+    // stay on the button for a while, or it is moved there again.
+    testing_input::PointerArrival pointer;
+    ASSERT_TRUE(pointer.hooked());
+    bool settled = false;
+    for (int attempt = 0; attempt < 3 && !settled; ++attempt) {
+        pointer.reset();
+        testing_input::moveCursorToCentreOf(guarded);
+        settled = pumpUntil([&] { return pointer.arrivedAt(guarded); }, 300ms);
+        pumpFor(50ms);
+        settled = settled && pointer.arrivedAt(guarded);
+    }
+    ASSERT_TRUE(settled) << "the pointer never stayed on the button";
     ASSERT_TRUE(testing_input::leftClick());
     ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }, 2s)) << "no click seen";
     EXPECT_LT(GetTickCount() - before, static_cast<DWORD>(kGuardMs)) << "the test itself was too slow";
