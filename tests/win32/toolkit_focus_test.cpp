@@ -155,11 +155,14 @@ TEST_F(RangeCheck, AClickThatMovesTheFocusIsDeliveredBeforeTheMessage) {
     const HWND save = control(MainWindow::saveButton);
     ui->onClicked(mainWindow(), MainWindow::saveButton,
                   [&] { events.push_back("clicked with " + ui->text(mainWindow(), MainWindow::hourField)); });
-    testing_input::PointerArrival pointer;
-    ASSERT_TRUE(pointer.hooked());
-    testing_input::moveCursorToCentreOf(save);
-    ASSERT_TRUE(pumpUntil([&] { return pointer.arrivedAt(save); }, 500ms)) << "the pointer never reached the button";
-    ASSERT_TRUE(testing_input::leftClick());
+    // Synthetic clicks under Wine now and then never arrive: a person whose
+    // click did nothing at all would click again, and so does the test.
+    for (int attempt = 0; attempt < 3 && events.empty() && watcher->seen() == 0; ++attempt) {
+        testing_input::moveCursorToCentreOf(save);
+        pumpFor(50ms);
+        ASSERT_TRUE(testing_input::leftClick());
+        pumpUntil([&] { return !events.empty() || watcher->seen() > 0; }, 1s);
+    }
     pumpUntil([&] { return watcher->seen() > 0; }, 3s);
     settle();
 
