@@ -1,12 +1,12 @@
 #include "schedule/number_text.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
-#include <system_error>
 
 namespace tavmoor::schedule {
 namespace {
@@ -128,8 +128,10 @@ std::int64_t orderOf(std::string_view whole, std::string_view fraction) {
     return firstFraction == std::string_view::npos ? 0 : -static_cast<std::int64_t>(firstFraction);
 }
 
-// Converts the accepted parts with std::from_chars, which ignores the locale
-// and reads exactly the plain decimal form built here.
+// Converts the accepted parts with std::strtod, correctly rounded, in the
+// plain decimal form built here. The program never sets a locale, so the
+// decimal point is '.'. (std::from_chars for a double would add a third of
+// the executable's code.)
 double toDouble(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
     std::string plain = whole.empty() ? std::string{"0"} : std::string{whole};
     if (!fraction.empty()) {
@@ -139,13 +141,17 @@ double toDouble(std::string_view whole, std::string_view fraction, std::int64_t 
     plain += 'e';
     plain += std::to_string(exponent);
 
-    double value = 0.0;
-    const std::errc error = std::from_chars(plain.data(), plain.data() + plain.size(), value).ec;
-    if (error == std::errc::result_out_of_range) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(plain.c_str(), &end);
+    if (end != plain.c_str() + plain.size()) {
+        return 0.0;
+    }
+    if (errno == ERANGE) {
         const bool overflow = orderOf(whole, fraction) + exponent > 0;
         return overflow ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    return error == std::errc{} ? value : 0.0;
+    return value;
 }
 
 } // namespace

@@ -21,7 +21,9 @@ set(traced_calls
   # power requests and the privilege they need
   LookupPrivilegeValueW AdjustTokenPrivileges ExitWindowsEx SetSystemPowerState
   # the autostart value
-  RegOpenKeyExW RegCreateKeyW RegSetValueExW RegDeleteValueW RegDeleteKeyW)
+  RegOpenKeyExW RegCreateKeyW RegSetValueExW RegDeleteValueW RegDeleteKeyW
+  # DLLs from the system folder only, and what screen readers are told
+  SetDefaultDllDirectories LoadLibraryExW GetProcAddress CoInitializeEx CoCreateInstance)
 
 tavmoor_source_files(sources ${SOURCE_DIR})
 set(failures 0)

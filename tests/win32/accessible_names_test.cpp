@@ -129,6 +129,74 @@ TEST_F(AccessibleNames, EveryControlOfTheReminderIsNamed) {
     }
 }
 
+// A label's answers through IDispatch, as a client that asks by name gets
+// them, are those of its own methods; it says which window it is, and that it
+// takes no focus.
+VARIANT invokeGet(IAccessible* object, DISPID member) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    DISPPARAMS parameters{&self, nullptr, 1, 0};
+    VARIANT result{};
+    const HRESULT invoked = object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &parameters,
+                                           &result, nullptr, nullptr);
+    if (FAILED(invoked)) {
+        result.vt = VT_ERROR;
+        result.scode = invoked;
+    }
+    return result;
+}
+
+TEST_F(AccessibleNames, ALabelAnswersTheSameThroughInvokeAsDirectly) {
+    const HWND main = load(layouts::mainWindow());
+    ui->setText(layouts::mainWindow(), MainWindow::clockLabel, "22:29:30");
+    const HWND label = testing_support::controlOf(main, layouts::mainWindow(), MainWindow::clockLabel);
+    ASSERT_NE(label, nullptr);
+    IAccessible* object = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(label, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                        reinterpret_cast<void**>(&object)));
+    ASSERT_NE(object, nullptr);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+
+    VARIANT role{};
+    ASSERT_HRESULT_SUCCEEDED(object->get_accRole(self, &role));
+    VARIANT state{};
+    ASSERT_HRESULT_SUCCEEDED(object->get_accState(self, &state));
+    BSTR name = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(object->get_accName(self, &name));
+    const std::wstring directName = take(name);
+
+    struct Row {
+        const char* what;
+        DISPID member;
+        VARIANT direct;
+    };
+    const Row rows[] = {{"role", DISPID_ACC_ROLE, role}, {"state", DISPID_ACC_STATE, state}};
+    for (const Row& row : rows) {
+        const VARIANT invoked = invokeGet(object, row.member);
+        EXPECT_EQ(invoked.vt, VT_I4) << row.what << " through Invoke: type " << invoked.vt << ", error " << std::hex
+                                     << (invoked.vt == VT_ERROR ? invoked.scode : 0);
+        EXPECT_EQ(invoked.lVal, row.direct.lVal) << row.what << " through Invoke, not as directly";
+    }
+    VARIANT invokedName = invokeGet(object, DISPID_ACC_NAME);
+    ASSERT_EQ(invokedName.vt, VT_BSTR) << "name through Invoke: type " << invokedName.vt;
+    EXPECT_EQ(take(invokedName.bstrVal), directName);
+
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_STATICTEXT);
+    EXPECT_NE(state.lVal & STATE_SYSTEM_READONLY, 0) << "state " << std::hex << state.lVal;
+    EXPECT_EQ(state.lVal & STATE_SYSTEM_FOCUSABLE, 0) << "a label takes no focus; state " << std::hex << state.lVal;
+
+    IOleWindow* window = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(object->QueryInterface(__uuidof(IOleWindow), reinterpret_cast<void**>(&window)));
+    HWND answered = nullptr;
+    EXPECT_HRESULT_SUCCEEDED(window->GetWindow(&answered));
+    EXPECT_EQ(answered, label);
+    window->Release();
+    object->Release();
+}
+
 // The names are there for screen readers only: each is a Static of no size.
 TEST_F(AccessibleNames, TheFieldsNamesTakeNoPlaceOnScreen) {
     const HWND main = load(layouts::mainWindow());

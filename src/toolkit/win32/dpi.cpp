@@ -1,5 +1,7 @@
 #include "toolkit/win32/dpi.h"
 
+#include "base/win32/system_library.h"
+
 namespace tavmoor::toolkit::win32 {
 namespace {
 
@@ -13,18 +15,7 @@ using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
 template <typename Function>
 Function user32Function(const char* name) {
-    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-    // Through the generic function pointer type, which converts to any other.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
-}
-
-GetDpiForMonitorFn getDpiForMonitorFunction() {
-    const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (shcore == nullptr) {
-        return nullptr;
-    }
-    const FARPROC found = GetProcAddress(shcore, "GetDpiForMonitor");
-    return reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void (*)()>(found));
+    return base::libraryFunction<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 } // namespace
@@ -36,7 +27,8 @@ HMONITOR notificationAreaMonitor(HWND taskbar) {
 
 int dpiOfNotificationArea() {
     // Loaded once and kept for the life of the process.
-    static const auto getDpiForMonitor = getDpiForMonitorFunction();
+    static const auto getDpiForMonitor =
+        base::libraryFunction<GetDpiForMonitorFn>(base::loadSystemLibrary(L"shcore.dll"), "GetDpiForMonitor");
     const HMONITOR monitor = notificationAreaMonitor(FindWindowW(L"Shell_TrayWnd", nullptr));
     UINT dpiX = 0;
     UINT dpiY = 0;

@@ -1,5 +1,7 @@
 #include "toolkit/win32/label_accessible.h"
 
+#include "toolkit/win32/accessibility_calls.h"
+#include "toolkit/win32/com_apartment.h"
 #include "toolkit/win32/window_text.h"
 
 #include <oleacc.h>
@@ -12,11 +14,33 @@ namespace {
 
 bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
+// The one, optional argument of a property read through IDispatch: the child
+// asked about, the object itself when it is left out.
+HRESULT childArgument(const DISPPARAMS* parameters, VARIANT& child) {
+    child.vt = VT_I4;
+    child.lVal = CHILDID_SELF;
+    if (parameters == nullptr || parameters->cArgs == 0) {
+        return S_OK;
+    }
+    if (parameters->cArgs > 1 || parameters->cNamedArgs > 0) {
+        return DISP_E_BADPARAMCOUNT;
+    }
+    const VARIANT& given = parameters->rgvarg[0];
+    const bool leftOut = given.vt == VT_ERROR && given.scode == DISP_E_PARAMNOTFOUND;
+    if (!leftOut) {
+        child = given;
+    }
+    return S_OK;
+}
+
 // The system's accessible object of the label's client area, with the role,
-// name and state of static text; everything else is the system's answer.
-class StaticTextAccessible final : public IAccessible {
+// name and state of static text; everything else is the system's answer. A
+// client that asks by name through IDispatch gets the same answers as one
+// that calls the methods.
+class StaticTextAccessible final : public IAccessible, public IOleWindow {
 public:
-    StaticTextAccessible(HWND label, IAccessible* system) : label_(label), system_(system) {}
+    StaticTextAccessible(HWND label, IAccessible* system, const AccessibilityCalls& calls)
+        : label_(label), system_(system), calls_(calls) {}
     StaticTextAccessible(const StaticTextAccessible&) = delete;
     StaticTextAccessible& operator=(const StaticTextAccessible&) = delete;
     ~StaticTextAccessible() { system_->Release(); }
@@ -28,6 +52,11 @@ public:
         }
         if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (id == __uuidof(IOleWindow)) {
+            *object = static_cast<IOleWindow*>(this);
             AddRef();
             return S_OK;
         }
@@ -51,9 +80,38 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
         return system_->GetIDsOfNames(id, names, count, locale, ids);
     }
+    // What this object answers itself is answered here too, by the same
+    // methods; the rest by the system's object.
     HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* parameters,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argument) override {
-        return system_->Invoke(member, id, locale, flags, parameters, result, exception, argument);
+        const bool ours = member == DISPID_ACC_ROLE || member == DISPID_ACC_NAME || member == DISPID_ACC_STATE;
+        if (!ours || (flags & DISPATCH_PROPERTYGET) == 0) {
+            return system_->Invoke(member, id, locale, flags, parameters, result, exception, argument);
+        }
+        if (id != IID_NULL) {
+            return DISP_E_UNKNOWNINTERFACE;
+        }
+        if (result == nullptr) {
+            return E_POINTER;
+        }
+        VARIANT child{};
+        const HRESULT given = childArgument(parameters, child);
+        if (FAILED(given)) {
+            return given;
+        }
+        if (member == DISPID_ACC_ROLE) {
+            return get_accRole(child, result);
+        }
+        if (member == DISPID_ACC_STATE) {
+            return get_accState(child, result);
+        }
+        BSTR name = nullptr;
+        const HRESULT named = get_accName(child, &name);
+        if (SUCCEEDED(named)) {
+            result->vt = VT_BSTR;
+            result->bstrVal = name;
+        }
+        return named;
     }
 
     // IAccessible: what makes it static text.
@@ -70,13 +128,14 @@ public:
             return system_->get_accName(child, name);
         }
         const std::wstring text = windowText(label_);
-        *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        *name = calls_.sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         return *name != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         const HRESULT result = system_->get_accState(child, state);
+        // A label takes no focus, whatever the system says of a window.
         if (SUCCEEDED(result) && isSelf(child) && state != nullptr && state->vt == VT_I4) {
-            state->lVal |= STATE_SYSTEM_READONLY;
+            state->lVal = (state->lVal | STATE_SYSTEM_READONLY) & ~STATE_SYSTEM_FOCUSABLE;
         }
         return result;
     }
@@ -127,27 +186,41 @@ public:
         return system_->put_accValue(child, value);
     }
 
+    // IOleWindow: the label's window, as the system's object says of its own.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+        if (window == nullptr) {
+            return E_INVALIDARG;
+        }
+        *window = label_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
 private:
     HWND label_;
     IAccessible* system_; // one reference, released with this object
+    const AccessibilityCalls& calls_;
     LONG references_ = 1;
 };
 
 } // namespace
 
 LRESULT answerAsStaticText(HWND label, WPARAM wParam, LPARAM lParam) {
-    if (static_cast<LONG>(lParam) != OBJID_CLIENT) {
+    // Without COM or the accessibility DLL, the system's own answer stands.
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT || !ComApartment::enter()) {
         return DefWindowProcW(label, WM_GETOBJECT, wParam, lParam);
     }
+    const AccessibilityCalls& calls = *accessibilityCalls();
     IAccessible* system = nullptr;
-    if (FAILED(
-            CreateStdAccessibleObject(label, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&system))) ||
+    if (FAILED(calls.createStdAccessibleObject(label, OBJID_CLIENT, __uuidof(IAccessible),
+                                               reinterpret_cast<void**>(&system))) ||
         system == nullptr) {
         return DefWindowProcW(label, WM_GETOBJECT, wParam, lParam);
     }
     // The answer holds its own reference; ours goes when this returns.
-    auto object = std::make_unique<StaticTextAccessible>(label, system);
-    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, object.get());
+    auto object = std::make_unique<StaticTextAccessible>(label, system, calls);
+    const LRESULT answer = calls.lresultFromObject(__uuidof(IAccessible), wParam,
+                                                   static_cast<IAccessible*>(object.get()));
     object.release()->Release();
     return answer;
 }

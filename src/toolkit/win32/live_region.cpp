@@ -1,6 +1,8 @@
 #include "toolkit/win32/live_region.h"
 
 #include "base/win32/debug_trace.h"
+#include "toolkit/win32/accessibility_calls.h"
+#include "toolkit/win32/com_apartment.h"
 
 #include <oleacc.h>
 
@@ -17,26 +19,24 @@ constexpr long kPolite = 1;
 
 } // namespace
 
-ComApartment::ComApartment() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-
-ComApartment::~ComApartment() {
-    if (initialized_) {
-        CoUninitialize();
-    }
-}
-
 bool markPoliteLiveRegion(HWND control) {
-    IAccPropServices* services = nullptr;
-    HRESULT result = CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
-                                      reinterpret_cast<void**>(&services));
-    if (SUCCEEDED(result) && services != nullptr) {
-        VARIANT polite{};
-        polite.vt = VT_I4;
-        polite.lVal = kPolite;
-        result = services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty,
-                                       polite);
-        services->Release();
+    if (!ComApartment::enter()) {
+        return false;
     }
+    IAccPropServices* services = nullptr;
+    HRESULT result = accessibilityCalls()->coCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                                                            kAccPropServicesInterface,
+                                                            reinterpret_cast<void**>(&services));
+    if (FAILED(result) || services == nullptr) {
+        base::traceFailure("CoCreateInstance", static_cast<unsigned long>(result), "annotation service");
+        return false;
+    }
+    VARIANT polite{};
+    polite.vt = VT_I4;
+    polite.lVal = kPolite;
+    result = services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty,
+                                   polite);
+    services->Release();
     if (FAILED(result)) {
         base::traceFailure("SetHwndProp", static_cast<unsigned long>(result), "live setting");
         return false;

@@ -9,19 +9,6 @@
 
 namespace tavmoor::toolkit::win32 {
 
-// The thread's COM apartment, for the life of the toolkit: the annotation
-// service lives in it. Another apartment the thread already has is kept.
-class ComApartment {
-public:
-    ComApartment();
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment();
-
-private:
-    bool initialized_ = false;
-};
-
 // Gives `control` the live setting "polite"; false (and a trace) where the
 // system cannot annotate it.
 bool markPoliteLiveRegion(HWND control);

@@ -3,8 +3,8 @@
 
 #include "toolkit/geometry.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/com_apartment.h"
 #include "toolkit/win32/handle.h"
-#include "toolkit/win32/live_region.h"
 #include "toolkit/win32/window.h"
 #include "toolkit/win32/window_host.h"
 
