@@ -11,7 +11,7 @@
 set -uo pipefail
 
 # The rounds; each is the function round_NAME, with _ for -.
-all_rounds=(clock countdown started-in-minute wake sleep-closes sleep-counts typing space power)
+all_rounds=(clock countdown started-in-minute wake sleep-closes sleep-counts typing space power without-oleacc)
 
 usage() {
   echo "$1" >&2
@@ -351,6 +351,24 @@ round_space() {
 round_power() {
   power_round poweroff
   power_round restart
+}
+
+# Where oleacc.dll cannot be loaded (Wine told not to), the program shows
+# both windows, counts down and powers off as usual, without the screen
+# reader support, and says why in its trace (Wine 8 writes the program's
+# debugger output on its channel seh).
+round_without_oleacc() {
+  local name="without oleacc.dll" trace="$work/without-oleacc.trace"
+  local folder="$work/$name"
+  countdown_round "$name" 60 env WINEDLLOVERRIDES="$WINEDLLOVERRIDES;oleacc=d" WINEDEBUG=warn+seh \
+    "${fake_clock[@]}" "@2026-12-12 21:59:25" \
+    bash -c 'exec wine "$0" shown "$1" 2>"$2"' "$probe" "$(windows_path "$folder")" "$trace"
+  [ -e "$folder/shown" ] || fail "$name: the main window did not show"
+  if grep -q 'OutputDebugString.*LoadLibraryExW failed with error [0-9]* (oleacc.dll)' "$trace"; then
+    echo "$name: the failed load left its trace"
+  else
+    fail "$name: no trace of the failed load of oleacc.dll"
+  fi
 }
 
 if ((${#selected[@]})); then

@@ -18,6 +18,10 @@
 //                                      once the reminder is open, and leaves
 //                                      it alone; FOLDER\survived if alive 60 s
 //                                      later.
+//   power_probe shown FOLDER          as countdown, set for 22:00, with the
+//                                      main window opened from the tray
+//                                      first; writes FOLDER\shown once it is
+//                                      on screen.
 //   power_probe overdue FOLDER HOUR MINUTE
 //                                      as countdown, then waits up to 90 s for
 //                                      the reminder to close by itself (the
@@ -141,6 +145,27 @@ int countdown(const fs::path& folder, const std::string& hour, const std::string
     return 1;
 }
 
+// As countdown for 22:00, with the main window opened from the tray first, as
+// a user opens it; FOLDER\shown once it is on screen.
+int countdownShown(const fs::path& folder) {
+    setTime(folder, "22", "00");
+    RunningTavmoor tavmoor(folder);
+    const HWND main = tavmoor.mainWindow();
+    if (main == nullptr) {
+        return 2;
+    }
+    PostMessageW(main, tavmoor::blackbox::kTrayCallback, tavmoor::blackbox::kTrayIconId, WM_LBUTTONUP);
+    if (tavmoor::blackbox::waitFor([&] { return IsWindowVisible(main) != FALSE; }, 10s)) {
+        mark(folder, L"shown");
+    }
+    if (awaitReminder(tavmoor, folder) == nullptr) {
+        return 2;
+    }
+    pause(60s);
+    mark(folder, L"survived");
+    return 1;
+}
+
 int overdue(const fs::path& folder, const std::string& hour, const std::string& minute) {
     setTime(folder, hour, minute);
     RunningTavmoor tavmoor(folder);
@@ -255,6 +280,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"countdown" && argc == 5) {
         return countdown(argv[2], ascii(argv[3]), ascii(argv[4]));
+    }
+    if (mode == L"shown" && argc == 3) {
+        return countdownShown(argv[2]);
     }
     if (mode == L"overdue" && argc == 5) {
         return overdue(argv[2], ascii(argv[3]), ascii(argv[4]));
