@@ -1,11 +1,11 @@
-// MinGW only (linked into Tavmoor.exe by src/shell/CMakeLists.txt). The
-// image's load configuration, which MSVC's C runtime supplies and the MinGW
-// runtime does not. It carries one setting: DependentLoadFlags, the search
-// the loader uses for the executable's own imports, set to the system folder
-// only (as the MSVC linker's /DEPENDENTLOADFLAG:0x800 does). LLVM's linker
-// points the image's load configuration entry at `_load_config_used`; GNU ld
-// (2.40) does not look for it, so a GCC build carries the table unused and
-// relies on its import table naming Windows' known DLLs alone.
+// Clang for MinGW only (linked into Tavmoor.exe by src/shell/CMakeLists.txt).
+// The image's load configuration, which MSVC's C runtime supplies and the
+// MinGW runtime does not. It carries one setting: DependentLoadFlags, the
+// search the loader uses for the executable's own imports, set to the system
+// folder only (as the MSVC linker's /DEPENDENTLOADFLAG:0x800 does). LLVM's
+// linker points the image's load configuration entry at `_load_config_used`;
+// GNU ld (2.40) does not look for it, so GCC's build goes without, and relies
+// on its import table naming Windows' known DLLs alone.
 #include <cstddef>
 #include <cstdint>
 

@@ -76,7 +76,7 @@ tavmoor_start_xvfb
 tavmoor_wine_prefix "$work/wineprefix"
 # Clang's build of the logic under Wine, and what its Tavmoor.exe imports; the
 # rest of the Wine tests run on GCC's build only (the same sources, twice the time).
-ctest --preset clang-windows -R '^(logic_tests_under_wine|imports_are_known_dlls)$' 2>&1 | tee -a "$clang_log" || status=1
+ctest --preset clang-windows -R '^(logic_tests_under_wine|imports_are_known_dlls|imports_come_from_the_system_folder)$' 2>&1 | tee -a "$clang_log" || status=1
 ctest --preset windows 2>&1 | tee "$windows_log" || status=1
 
 # Every log must hold the summary of each of its runs: a missing one (a run
