@@ -12,6 +12,9 @@
 namespace tavmoor::toolkit::win32 {
 namespace {
 
+// IID_NULL, which Invoke's callers must pass, without the data of uuid.lib.
+constexpr IID kNoInterface{};
+
 bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 // The one, optional argument of a property read through IDispatch: the child
@@ -88,7 +91,7 @@ public:
         if (!ours || (flags & DISPATCH_PROPERTYGET) == 0) {
             return system_->Invoke(member, id, locale, flags, parameters, result, exception, argument);
         }
-        if (id != IID_NULL) {
+        if (id != kNoInterface) {
             return DISP_E_UNKNOWNINTERFACE;
         }
         if (result == nullptr) {
