@@ -17,10 +17,6 @@ using base::UniqueFile;
 constexpr std::string_view kSave = "file save";
 constexpr std::string_view kRead = "file read";
 
-UniqueFile openFile(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition) {
-    return UniqueFile{CreateFileW(path.c_str(), access, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)};
-}
-
 // Reads until the end of the file or `limit` bytes; empty on a read error.
 std::string readAtMost(HANDLE file, std::size_t limit) {
     std::string bytes(limit, '\0');
@@ -40,12 +36,14 @@ std::string readAtMost(HANDLE file, std::size_t limit) {
     return bytes;
 }
 
+// Writes the whole of `bytes`; false (and a trace) when a write fails.
 bool writeAll(HANDLE file, std::string_view bytes) {
     constexpr std::size_t kChunk = 1 << 20;
     while (!bytes.empty()) {
         DWORD written = 0;
         const auto size = static_cast<DWORD>(std::min(bytes.size(), kChunk));
         if (!WriteFile(file, bytes.data(), size, &written, nullptr) || written == 0) {
+            base::traceLastError("WriteFile", kSave);
             return false;
         }
         bytes.remove_prefix(written);
@@ -63,13 +61,13 @@ std::wstring temporaryPathFor(const std::wstring& target) {
 // The new content, complete and on disk, before it takes the target's name.
 // The file is closed on return, as the rename needs.
 bool writeTemporary(const std::wstring& path, std::string_view bytes) {
-    const UniqueFile file = openFile(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+    const UniqueFile file{
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (!file) {
         base::traceLastError("CreateFileW", kSave);
         return false;
     }
     if (!writeAll(file.get(), bytes)) {
-        base::traceLastError("WriteFile", kSave);
         return false;
     }
     if (!FlushFileBuffers(file.get())) {
@@ -88,7 +86,8 @@ std::wstring Win32Services::pathOf(std::string_view name) const { return directo
 
 std::string Win32Services::readFileBeside(std::string_view name) {
     // Sharing read and write: a file another program holds open is still read.
-    const UniqueFile file = openFile(pathOf(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    const UniqueFile file{CreateFileW(pathOf(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (!file) {
         // A file that is not there is an answer (nothing saved yet), not a failure.
         const DWORD error = GetLastError();

@@ -32,11 +32,11 @@ bool runsElevated() {
 // A refused request is answered, not reported: the icon retries on its own.
 // The trace tells whoever debugs why it is missing (the shell sets no error
 // code for every refusal, so it may read 0).
-bool notifyShell(DWORD request, NOTIFYICONDATAW& data, std::string_view call) {
+bool notifyShell(DWORD request, NOTIFYICONDATAW& data, std::string_view requestName) {
     if (Shell_NotifyIconW(request, &data)) {
         return true;
     }
-    base::traceLastError(call, "tray icon");
+    base::traceLastError("Shell_NotifyIconW " + std::string{requestName}, "tray icon");
     return false;
 }
 
@@ -122,17 +122,17 @@ void WindowTray::destroyIcon(IconHandle icon) { DestroyIcon(asIcon(icon)); }
 
 bool WindowTray::add(IconHandle icon, std::string_view tooltip) {
     NOTIFYICONDATAW data = recordWithIcon(window_, asIcon(icon), tooltip);
-    return notifyShell(NIM_ADD, data, "Shell_NotifyIconW NIM_ADD");
+    return notifyShell(NIM_ADD, data, "NIM_ADD");
 }
 
 bool WindowTray::modify(IconHandle icon, std::string_view tooltip) {
     NOTIFYICONDATAW data = recordWithIcon(window_, asIcon(icon), tooltip);
-    return notifyShell(NIM_MODIFY, data, "Shell_NotifyIconW NIM_MODIFY");
+    return notifyShell(NIM_MODIFY, data, "NIM_MODIFY");
 }
 
 bool WindowTray::remove() {
     NOTIFYICONDATAW data = record(window_);
-    return Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
+    return notifyShell(NIM_DELETE, data, "NIM_DELETE");
 }
 
 void WindowTray::setRetryTimer(bool running) {
