@@ -9,9 +9,11 @@ namespace tavmoor::blackbox {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-fs::path builtExecutable() {
-    const char* value = std::getenv("TAVMOOR_EXE");
-    std::string path = value ? value : "Tavmoor.exe";
+fs::path builtExecutable() { return builtFile("TAVMOOR_EXE", "Tavmoor.exe"); }
+
+fs::path builtFile(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    std::string path = value ? value : fallback;
     if (!path.empty() && path.front() == '/') {
         for (char& c : path) {
             c = c == '/' ? '\\' : c;

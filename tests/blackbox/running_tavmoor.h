@@ -29,6 +29,9 @@ constexpr WPARAM kQuitCommand = 20005;
 
 // The built executable, from TAVMOOR_EXE (a Linux path is mapped to Z:).
 std::filesystem::path builtExecutable();
+// A built file named by the environment `variable` the same way; `fallback`
+// when it is not set.
+std::filesystem::path builtFile(const char* variable, const char* fallback);
 
 // A fresh, empty folder under the temporary folder; removed with the object.
 class TempFolder {

@@ -23,18 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The stand-in DLL as built, from TAVMOOR_PLANTED_DLL (a Linux path is mapped to Z:).
-fs::path builtStandIn() {
-    const char* value = std::getenv("TAVMOOR_PLANTED_DLL");
-    std::string path = value ? value : "planted_oleacc.dll";
-    if (!path.empty() && path.front() == '/') {
-        for (char& c : path) {
-            c = c == '/' ? '\\' : c;
-        }
-        path = "Z:" + path;
-    }
-    return fs::path(path);
-}
+// The stand-in DLL as built.
+fs::path builtStandIn() { return builtFile("TAVMOOR_PLANTED_DLL", "planted_oleacc.dll"); }
 
 // The marks the stand-in left in `folder`: the executables that loaded it.
 std::vector<std::wstring> marksIn(const fs::path& folder) {
