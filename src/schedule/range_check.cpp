@@ -1,9 +1,10 @@
 // The range check made when the hour or the minute field loses the focus.
+#include "schedule/range_check.h"
+
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
 #include "schedule/number_text.h"
-#include "schedule/time_settings.h"
 
 #include <string_view>
 

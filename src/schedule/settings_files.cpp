@@ -1,7 +1,8 @@
 // Loading and saving the shutdown time's two files.
+#include "schedule/settings_files.h"
+
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
-#include "schedule/time_settings.h"
 
 #include <array>
 #include <string_view>

@@ -3,6 +3,8 @@
 
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
+#include "schedule/range_check.h"
+#include "schedule/settings_files.h"
 
 namespace tavmoor::schedule {
 using layouts::MainWindow;

@@ -2,7 +2,7 @@
 
 #include "layouts/layouts.h"
 #include "schedule/clock_tick.h"
-#include "schedule/time_settings.h"
+#include "schedule/settings_files.h"
 #include "shell/session_end.h"
 #include "system/autostart.h"
 

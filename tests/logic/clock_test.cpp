@@ -4,7 +4,8 @@
 #include "layouts/roles.h"
 #include "schedule/clock_label.h"
 #include "schedule/clock_tick.h"
-#include "schedule/time_settings.h"
+#include "schedule/range_check.h"
+#include "schedule/settings_files.h"
 #include "schedule/triggers.h"
 
 #include "fakes/fake_services.h"

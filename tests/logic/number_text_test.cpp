@@ -1,5 +1,5 @@
 #include "schedule/number_text.h"
-#include "schedule/time_settings.h"
+#include "schedule/range_check.h"
 
 #include <gtest/gtest.h>
 

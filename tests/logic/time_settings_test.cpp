@@ -1,3 +1,4 @@
+#include "schedule/settings_files.h"
 #include "schedule/time_settings.h"
 
 #include "fakes/fake_services.h"

@@ -8,7 +8,7 @@
 #include "support/real_input.h"
 
 #include "layouts/layouts.h"
-#include "schedule/time_settings.h"
+#include "schedule/range_check.h"
 #include "toolkit/geometry.h"
 
 #include <atomic>
