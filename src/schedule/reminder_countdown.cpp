@@ -54,16 +54,13 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
     ui.announce(reminder, ReminderWindow::countLabel);
 }
 
-namespace {
-
-// Closed as its close box closes it: the main window is enabled again.
+// Closed as its close box closes it: the main window is enabled again. The
+// count stops at once, though the window goes only after this handler.
 void closeReminder(toolkit::Toolkit& ui) {
     const auto& reminder = layouts::reminderWindow();
     ui.setTimerPeriod(reminder, ReminderWindow::clock, 0);
     ui.destroyWindow(reminder);
 }
-
-} // namespace
 
 // The count goes by its ticks, not by the clock: a clock set back leaves it
 // running to its end. The clock only ends a countdown whose occurrence is
