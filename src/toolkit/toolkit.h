@@ -123,6 +123,8 @@ public:
     virtual bool checked(const WindowLayout& window, std::string_view checkBox) = 0;
     virtual void setChecked(const WindowLayout& window, std::string_view checkBox, bool checked) = 0;
     virtual void setSelectedLength(const WindowLayout& window, std::string_view editBox, int length) = 0;
+    // Starts the timer with that period (0 stops it). A start Windows refuses
+    // while the window loads fails the load (loadWindow).
     virtual void setTimerPeriod(const WindowLayout& window, std::string_view timer, int milliseconds) = 0;
     virtual void setFocus(const WindowLayout& window, std::string_view control) = 0;
     // Keys that would press the control while it has the focus (Space,
@@ -146,7 +148,11 @@ public:
     // present and future, in one of the schemes; off switches it off.
     virtual bool setControlSkin(SkinScheme scheme) = 0;
     // False when the window or any of its controls could not be made: then
-    // nothing of it is left, and none of its events was raised.
+    // nothing of it is left, and none of its events was raised. A timer that
+    // its created, moved or size-changed handler starts and that Windows
+    // refuses fails the load too: the window is destroyed before it was
+    // shown, with no further event (not even destroyed), and nothing was
+    // disabled for it.
     virtual bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) = 0;
     virtual void destroyWindow(const WindowLayout& window) = 0;
     [[noreturn]] virtual void endProgram(int exitCode) = 0;

@@ -430,6 +430,33 @@ TEST_F(ReminderInTheProgram, ACountdownThatOutlivedItsOccurrenceClosesAndAsksNot
     }
 }
 
+// A countdown that Windows refuses to start would stand at 28 for ever with
+// the main window disabled: the reminder's load fails as one short of a
+// control does. Nothing is left on screen, the occurrence stays unwarned,
+// and the next tick tries again.
+TEST_F(ReminderInTheProgram, ACountdownThatCannotStartWarnedNobodyAndTheNextTickTriesAgain) {
+    ui.refusedTimers.insert({&reminder, std::string{ReminderWindow::clock}});
+    ui.duringModal[&reminder] = [&] { ADD_FAILURE() << "a reminder that cannot count stayed open"; };
+    tickMainAt({2026, 12, 12, 22, 29, 30});
+    EXPECT_FALSE(ui.isLoaded(reminder));
+    EXPECT_TRUE(ui.state(main).enabled);
+    EXPECT_EQ(state.reminderShown, std::nullopt) << "the occurrence was marked as warned";
+    EXPECT_EQ(remindersOpened(), 1);
+
+    ui.refusedTimers.clear();
+    std::string caption;
+    ui.duringModal[&reminder] = [&] {
+        caption = ui.text(reminder, ReminderWindow::countLabel);
+        ui.destroyWindow(reminder);
+    };
+    tickMainAt({2026, 12, 12, 22, 29, 31});
+    EXPECT_EQ(remindersOpened(), 2);
+    EXPECT_EQ(caption, "28");
+    ASSERT_TRUE(state.reminderShown.has_value());
+    EXPECT_EQ(state.reminderShown->occurrence, (ReminderOccurrence{2026, 12, 12, 22, 30}));
+    EXPECT_TRUE(ui.state(main).enabled);
+}
+
 // A reminder warns of one occurrence. One still open when the clock finds
 // another due (the computer slept through its countdown and woke in the next
 // day's warning half minute or set minute, or the clock was moved by about a

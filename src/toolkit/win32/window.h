@@ -63,8 +63,14 @@ public:
     // Creates the window and its controls, hidden, with events held back.
     bool create(HWND owner);
     // Raises created, moved and size changed, each while the window exists;
-    // then shows it if its layout says so.
-    void finishLoading();
+    // then shows it if its layout says so. False when a timer was refused
+    // while they ran (timerRefused): then the window is destroyed unseen,
+    // raising no destroyed event, as one short of a control is.
+    bool finishLoading();
+    // Windows refused to start one of the window's timers. While its load
+    // events run, that fails the load: a countdown that cannot count must
+    // not stand on screen. Later, the timer only stays stopped.
+    void timerRefused();
 
     // Called by the window procedure on WM_NCCREATE.
     void attach(HWND hwnd) { hwnd_ = hwnd; }
@@ -176,6 +182,9 @@ private:
     UniqueIcon smallIcon_;
     UniqueMenu menuBar_;
     bool creating_ = true;
+    // The load events are running; a timer was refused while they did.
+    bool finishing_ = false;
+    bool loadRefused_ = false;
     bool unloaded_ = false;
     bool destructionPending_ = false;
     // Lost-focus events waiting for the mouse button to be released.
