@@ -129,7 +129,10 @@ public:
     virtual void setFocus(const WindowLayout& window, std::string_view control) = 0;
     // Keys that would press the control while it has the focus (Space,
     // Enter) are ignored when pressed less than `milliseconds` after its
-    // window was last shown; a mouse click is not affected. 0 lifts the guard.
+    // window was last shown or activated other than by a click on it (the
+    // window in front of it closed, Alt+Tab, a second load), with their
+    // auto-repeats and release; a mouse click is not affected, nor is an
+    // activation by a click. 0 lifts the guard.
     virtual void setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) = 0;
     // Tells screen readers that the control's text is news to be read out
     // (a name change of a polite live region), once the window is on screen:

@@ -257,7 +257,7 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SHOWWINDOW:
         if (wParam != FALSE) {
-            shownAt_ = GetTickCount();
+            guardedFrom_ = GetTickCount();
         }
         break;
     case WM_ACTIVATE: onActivate(wParam); break;

@@ -45,7 +45,7 @@ struct Control {
     std::string writtenGbk;
     std::wstring writtenWide;
     // Keys that would press the control are ignored this long after the
-    // window was shown (key_guard.h); 0: no guard.
+    // window was shown or activated other than by a click (key_guard.h); 0: no guard.
     int keyGuardMs = 0;
     // Given the live setting "polite" (live_region.h) when first announced.
     bool liveRegion = false;
@@ -191,9 +191,10 @@ private:
     std::vector<std::size_t> waitingForRelease_;
     bool enterMovesFocus_ = false;
     HWND lastFocus_ = nullptr;
-    // The tick count when the window was last shown, and the keys whose
-    // press a key guard swallowed, so their repeats and release go too.
-    DWORD shownAt_ = 0;
+    // The tick count when the window was last shown, or activated other
+    // than by a click on it: its key guards run from then. And the keys
+    // whose press a key guard swallowed, so their repeats and release go too.
+    DWORD guardedFrom_ = 0;
     std::vector<WPARAM> guardedKeysHeld_;
     WNDPROC hookedProcedure_ = nullptr;
     MessageObserver hookObserver_;
