@@ -387,7 +387,8 @@ bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* par
     find(window)->visible = false;
     loading_ = &window;
     loadRefused_ = false;
-    for (const auto raiseEvent : {&FakeToolkit::raiseCreated, &FakeToolkit::raiseMoved, &FakeToolkit::raiseSizeChanged}) {
+    for (const auto raiseEvent :
+         {&FakeToolkit::raiseCreated, &FakeToolkit::raiseMoved, &FakeToolkit::raiseSizeChanged}) {
         if (!loadRefused_) {
             (this->*raiseEvent)(window);
         }

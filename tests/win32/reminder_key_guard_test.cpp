@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,8 +42,8 @@ HWND makeBystander() {
     if (registered == 0) {
         return nullptr;
     }
-    return CreateWindowExW(0, L"TavmoorTestBystander", L"bystander", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
-                           200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, L"TavmoorTestBystander", L"bystander", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
+                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 // The pointer moved to `at` and a left click there, in one batch of input.
