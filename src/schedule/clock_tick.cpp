@@ -90,7 +90,9 @@ void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional
     }
     // The reminder's cancel button destroys the main window while this tick
     // waits: then there is nothing left to do.
-    while (ui.isLoaded(main) && openReminderIfDue(ui, services.localTime(), readTimeFields(ui), reminderShown)) {
+    bool opened = true;
+    while (opened && ui.isLoaded(main)) {
+        opened = openReminderIfDue(ui, services.localTime(), readTimeFields(ui), reminderShown);
     }
 }
 
