@@ -3,6 +3,7 @@
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
 #include "schedule/clock_label.h"
+#include "schedule/reminder_countdown.h"
 #include "system/power.h"
 
 #include <utility>
@@ -30,11 +31,20 @@ TimeFields readTimeFields(toolkit::Toolkit& ui) {
 // this clock ticks on, nested, and finds the occurrence already marked.
 // A reminder whose window could not be made warned nobody: the occurrence
 // stays unwarned, so the next tick tries again and nothing is powered off.
+// A reminder still open for an earlier occurrence (the computer slept
+// through its countdown and woke a day later, or the clock was moved by
+// about a day) is not reused, with its leftover count: it closes, and the
+// tick that opened it, waiting below, opens the new occurrence's once it is
+// gone.
 bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, const TimeFields& fields,
                        std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     const auto due = reminderToOpen(now, setTimeOf(fields.hour, fields.minute), reminderShown);
     if (!due) {
+        return false;
+    }
+    if (ui.isLoaded(layouts::reminderWindow())) {
+        closeReminder(ui);
         return false;
     }
     const auto shownBefore = std::exchange(reminderShown, due);
@@ -63,22 +73,27 @@ void showClock(toolkit::Toolkit& ui, services::Services& services) {
 
 // The clock is read once: the label and both triggers see the same moment,
 // so no hour and minute from two neighbouring seconds can combine into a
-// time nobody set. The fields are read once too, and again only after a
-// reminder was on screen: while it was, the user could change them.
+// time nobody set. The fields are read once too.
+// A tick that opened a reminder asks for nothing once it is gone: the ticks
+// nested in its wait asked in their own seconds. It only opens the reminder
+// that became due meanwhile, the clock and the fields read afresh (time has
+// passed, and the user could change the fields): another occurrence's, for
+// which the one on screen made way, or the changed set time's.
 void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     const services::LocalTime now = services.localTime();
     ui.setText(main, MainWindow::clockLabel, clockLabel(now));
-    TimeFields fields = readTimeFields(ui);
-    if (openReminderIfDue(ui, now, fields, reminderShown)) {
-        // The reminder's cancel button destroys the main window while this
-        // tick waits: then there is nothing left to do.
-        if (!ui.isLoaded(main)) {
-            return;
-        }
-        fields = readTimeFields(ui);
+    const TimeFields fields = readTimeFields(ui);
+    if (!openReminderIfDue(ui, now, fields, reminderShown)) {
+        requestPowerOffIfDue(services, now, fields, reminderShown);
+        return;
     }
-    requestPowerOffIfDue(services, now, fields, reminderShown);
+    // The reminder's cancel button destroys the main window while this tick
+    // waits: then there is nothing left to do.
+    bool opened = true;
+    while (opened && ui.isLoaded(main)) {
+        opened = openReminderIfDue(ui, services.localTime(), readTimeFields(ui), reminderShown);
+    }
 }
 
 void bindClock(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {

@@ -15,10 +15,11 @@ using layouts::ReminderWindow;
 namespace {
 
 constexpr int kTickPeriod = 1000;
-// A key typed for another window as the reminder opens must not press
-// 立即关机, which has the focus: a forced power-off loses the unsaved work
-// of every program. A second is enough for a key in flight; a click is
-// always meant and acts at once.
+// A key typed for another window as the reminder opens, or as it takes the
+// keyboard later other than by a click (the window in front of it closed,
+// Alt+Tab), must not press 立即关机, which has the focus: a forced power-off
+// loses the unsaved work of every program. A second is enough for a key in
+// flight; a click is always meant and acts at once.
 constexpr int kPowerOffKeyGuardMs = 1000;
 
 } // namespace
@@ -54,16 +55,13 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
     ui.announce(reminder, ReminderWindow::countLabel);
 }
 
-namespace {
-
-// Closed as its close box closes it: the main window is enabled again.
+// Closed as its close box closes it: the main window is enabled again. The
+// count stops at once, though the window goes only after this handler.
 void closeReminder(toolkit::Toolkit& ui) {
     const auto& reminder = layouts::reminderWindow();
     ui.setTimerPeriod(reminder, ReminderWindow::clock, 0);
     ui.destroyWindow(reminder);
 }
-
-} // namespace
 
 // The count goes by its ticks, not by the clock: a clock set back leaves it
 // running to its end. The clock only ends a countdown whose occurrence is

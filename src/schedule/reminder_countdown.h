@@ -32,6 +32,9 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining);
 // the clock was moved past it) the reminder closes and asks for nothing.
 void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
                   const std::optional<ShownReminder>& reminderShown);
+// Closes the reminder as its close box does, asking for nothing: its count
+// stops at once, and the window goes once the running handler has returned.
+void closeReminder(toolkit::Toolkit& ui);
 void powerOffNow(services::Services& services);
 void cancelShutdown(toolkit::Toolkit& ui);
 

@@ -3,7 +3,6 @@
 #include "schedule/number_text.h"
 
 #include <chrono>
-#include <string>
 
 namespace tavmoor::schedule {
 namespace {
@@ -94,8 +93,11 @@ bool occurrenceIsOver(const services::LocalTime& now, const ReminderOccurrence& 
     return secondsOf(now.year, now.month, now.day, now.hour, now.minute, now.second) >= setMinute + kGrace;
 }
 
+// One reading of the fields for both triggers: a set minute warned of is the
+// set minute powered off, however its time was written.
 bool exactTimeMatches(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText) {
-    return std::to_string(now.hour) == hourText && std::to_string(now.minute) == minuteText;
+    const std::optional<SetTime> setTime = setTimeOf(hourText, minuteText);
+    return setTime && inSetMinute(now, *setTime);
 }
 
 bool exactTimeDue(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText,

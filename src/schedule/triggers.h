@@ -64,8 +64,9 @@ std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std:
 // would come at a time nobody set. A clock set back reads as not over.
 bool occurrenceIsOver(const services::LocalTime& now, const ReminderOccurrence& occurrence);
 
-// The current hour and minute written "%d" equal the fields' texts byte for
-// byte, so "07" or "00" never match.
+// The current hour and minute are the set time, the fields read as the
+// reminder reads them (setTimeOf): "07" is 7, "22\r\n" is 22, " 7" is 7, and
+// fields that set no time match no time.
 bool exactTimeMatches(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText);
 
 // The exact-time trigger: the texts match, and the reminder of this very

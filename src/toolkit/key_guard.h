@@ -1,6 +1,7 @@
 // A window that opens while the user is typing elsewhere must not take a key
 // meant for that other window as a press of its button: for a while after
-// the window is shown, keys that would press a guarded control are ignored.
+// the window is shown, and again after it is activated other than by a
+// click on it, keys that would press a guarded control are ignored.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,11 @@
 namespace tavmoor::toolkit {
 
 // Whether a key pressed at `pressedAt` may press a control guarded for
-// `guardMs` milliseconds after its window was shown at `shownAt`. Both times
-// are readings of the system's millisecond tick count, which wraps after
-// 49.7 days; a key pressed before the window was shown (queued while it
-// opened) counts as pressed at once. A guard of 0 or less lets every key in.
-bool keyPressAccepted(std::uint32_t shownAt, std::uint32_t pressedAt, int guardMs);
+// `guardMs` milliseconds after its window was shown or activated at
+// `armedAt`. Both times are readings of the system's millisecond tick count,
+// which wraps after 49.7 days; a key pressed before that moment (queued
+// while the window opened) counts as pressed at once. A guard of 0 or less
+// lets every key in.
+bool keyPressAccepted(std::uint32_t armedAt, std::uint32_t pressedAt, int guardMs);
 
 } // namespace tavmoor::toolkit

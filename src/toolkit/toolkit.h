@@ -123,11 +123,16 @@ public:
     virtual bool checked(const WindowLayout& window, std::string_view checkBox) = 0;
     virtual void setChecked(const WindowLayout& window, std::string_view checkBox, bool checked) = 0;
     virtual void setSelectedLength(const WindowLayout& window, std::string_view editBox, int length) = 0;
+    // Starts the timer with that period (0 stops it). A start Windows refuses
+    // while the window loads fails the load (loadWindow).
     virtual void setTimerPeriod(const WindowLayout& window, std::string_view timer, int milliseconds) = 0;
     virtual void setFocus(const WindowLayout& window, std::string_view control) = 0;
     // Keys that would press the control while it has the focus (Space,
     // Enter) are ignored when pressed less than `milliseconds` after its
-    // window was last shown; a mouse click is not affected. 0 lifts the guard.
+    // window was last shown or activated other than by a click on it (the
+    // window in front of it closed, Alt+Tab, a second load), with their
+    // auto-repeats and release; a mouse click is not affected, nor is an
+    // activation by a click. 0 lifts the guard.
     virtual void setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) = 0;
     // Tells screen readers that the control's text is news to be read out
     // (a name change of a polite live region), once the window is on screen:
@@ -146,7 +151,11 @@ public:
     // present and future, in one of the schemes; off switches it off.
     virtual bool setControlSkin(SkinScheme scheme) = 0;
     // False when the window or any of its controls could not be made: then
-    // nothing of it is left, and none of its events was raised.
+    // nothing of it is left, and none of its events was raised. A timer that
+    // its created, moved or size-changed handler starts and that Windows
+    // refuses fails the load too: the window is destroyed before it was
+    // shown, with no further event (not even destroyed), and nothing was
+    // disabled for it.
     virtual bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) = 0;
     virtual void destroyWindow(const WindowLayout& window) = 0;
     [[noreturn]] virtual void endProgram(int exitCode) = 0;

@@ -2,6 +2,8 @@
 
 #include "toolkit/tray.h"
 
+#include <utility>
+
 namespace tavmoor::toolkit {
 
 TrayIcon::~TrayIcon() {
@@ -39,16 +41,29 @@ void TrayIcon::sizeMayHaveChanged() {
     }
 }
 
+// The taskbar may come back on another monitor, or at another scale: the
+// icon is made again at the size the notification area shows icons at now.
+// The shell is given the new handle before the old one is destroyed.
 void TrayIcon::taskbarCreated() {
     if (current_ == 0) {
         return;
     }
+    IconHandle previous = 0;
+    if (const int size = area_.iconSize(); size != size_) {
+        if (const IconHandle remade = area_.makeIcon(icoFile_); remade != 0) {
+            previous = std::exchange(current_, remade);
+            size_ = size;
+        }
+    }
     // An add is refused for an icon that is still there; a modify tells.
     if (area_.add(current_, tooltip_) || area_.modify(current_, tooltip_)) {
         stopRetries();
-        return;
+    } else {
+        startRetries();
     }
-    startRetries();
+    if (previous != 0) {
+        area_.destroyIcon(previous);
+    }
 }
 
 void TrayIcon::retry() {

@@ -57,7 +57,10 @@ public:
     // icon shown at another size than the one asked for now is made again
     // from its bytes at the new size, and changed in place.
     void sizeMayHaveChanged();
-    // The taskbar was (re)created, and every icon with it: add ours again.
+    // The taskbar was (re)created, and every icon with it: add ours again,
+    // made anew from its bytes when the notification area's icon size is not
+    // the one it was made at (the taskbar came back on another monitor or
+    // at another scale).
     void taskbarCreated();
     // The retry timer: add a refused icon again, for a limited number of times.
     void retry();

@@ -299,6 +299,10 @@ void FakeToolkit::setSelectedLength(const WindowLayout& window, std::string_view
 void FakeToolkit::setTimerPeriod(const WindowLayout& window, std::string_view timer, int milliseconds) {
     requireControl(window, timer, toolkit::ControlKind::timer, "setTimerPeriod");
     record({"setTimerPeriod", timer, std::to_string(milliseconds)});
+    if (milliseconds > 0 && refusedTimers.contains({&window, std::string{timer}})) {
+        loadRefused_ = loadRefused_ || loading_ == &window;
+        return;
+    }
     if (auto* state = find(window)) {
         state->timerPeriods.insert_or_assign(std::string{timer}, milliseconds);
     }
@@ -381,9 +385,19 @@ bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* par
     }
     markLoaded(window);
     find(window)->visible = false;
-    raiseCreated(window);
-    raiseMoved(window);
-    raiseSizeChanged(window);
+    loading_ = &window;
+    loadRefused_ = false;
+    for (const auto raiseEvent :
+         {&FakeToolkit::raiseCreated, &FakeToolkit::raiseMoved, &FakeToolkit::raiseSizeChanged}) {
+        if (!loadRefused_) {
+            (this->*raiseEvent)(window);
+        }
+    }
+    loading_ = nullptr;
+    if (std::exchange(loadRefused_, false)) {
+        loaded_.erase(&window);
+        return false;
+    }
     if (auto* state = find(window)) {
         state->visible = window.visible;
     }

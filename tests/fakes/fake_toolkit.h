@@ -116,6 +116,10 @@ public:
     std::set<const WindowLayout*> failingLoads;
     // Controls that cannot be made: loading their window fails as a whole.
     std::set<std::pair<const WindowLayout*, std::string>> failingControls;
+    // Timers Windows refuses to start: started while their window loads
+    // (from its created, moved or size-changed handler), the load fails and
+    // the window is gone, with no destroyed event; later, only recorded.
+    std::set<std::pair<const WindowLayout*, std::string>> refusedTimers;
 
     // toolkit::Toolkit
     void onCreated(const WindowLayout& window, toolkit::Action handler) override;
@@ -179,6 +183,9 @@ private:
     std::map<const WindowLayout*, toolkit::CloseQuery> closeQueries_;
     std::map<const WindowLayout*, toolkit::TrayHandler> trayHandlers_;
     std::map<const WindowLayout*, WindowState> loaded_;
+    // The window whose load events are running, and whether a timer was refused meanwhile.
+    const WindowLayout* loading_ = nullptr;
+    bool loadRefused_ = false;
 };
 
 } // namespace tavmoor::fakes

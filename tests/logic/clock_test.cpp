@@ -81,25 +81,41 @@ TEST(ClockLabel, ShowsTheDateAndTheTimeUpToItsLastNonZeroPart) {
     }
 }
 
-// The exact-time trigger compares texts.
+// The exact-time trigger reads the fields as the reminder does: a time
+// written another way is the same time.
 
-TEST(ExactTimeTrigger, ComparesTheFieldsTextsByteForByte) {
+TEST(ExactTimeTrigger, ReadsTheFieldsAsTheReminderDoes) {
     struct Case {
+        LocalTime now;
         const char* hour;
         const char* minute;
         bool due;
     };
     // clang-format off
     const std::vector<Case> cases{
-        {"8", "5", true}, {"08", "5", false}, {"8", "05", false}, {"+8", "5", false}, {" 8", "5", false},
-        {"8.0", "5", false}, {"8", "5 ", false}, {"", "5", false}, {"8", "", false}, {"9", "5", false},
+        {at(8, 5, 42),  "8",       "5",     true},
+        // Leading zeros, signs, white space and what follows the digits.
+        {at(9, 30, 0),  "09",      "30",    true},  {at(8, 5, 42), "08", "05", true},
+        {at(22, 30, 5), "22\r\n",  "30\r\n", true},  // as saved by Notepad
+        {at(7, 5, 0),   " 7",      "5",     true},  {at(7, 5, 0), "+7", "+5", true},
+        {at(7, 5, 0),   "7.9",     "5",     true},  {at(7, 5, 0), "7", "5 ", true},
+        {at(7, 5, 0),   "\xa3\xb7", "\xa3\xb5", true}, // full-width digits
+        {at(0, 0, 0),   "0",       "0",     true},  {at(0, 0, 0), "00", "00", true},
+        {at(8, 0, 59),  "8",       "00",    true},
+        // Another time.
+        {at(9, 30, 0),  "09",      "31",    false}, {at(9, 30, 0), "10", "30", false},
+        {at(8, 5, 42),  "",        "5",     false}, // an empty hour is hour 0
+        {at(0, 5, 0),   "",        "5",     true},
+        // Fields that set no time match none.
+        {at(8, 0, 0),   "8",       "",      false}, {at(8, 0, 0), "8", "abc", false},
+        {at(0, 0, 0),   "",        "0",     false}, {at(0, 0, 0), "abc", "00", false},
+        {at(0, 0, 0),   "24",      "0",     false}, {at(8, 0, 0), "8", "60", false},
     };
     // clang-format on
     for (const auto& c : cases) {
-        EXPECT_EQ(exactTimeMatches(at(8, 5, 42), c.hour, c.minute), c.due) << c.hour << "/" << c.minute;
+        EXPECT_EQ(exactTimeMatches(c.now, c.hour, c.minute), c.due)
+            << "fields \"" << c.hour << "\" / \"" << c.minute << "\" at " << stamp(c.now);
     }
-    EXPECT_TRUE(exactTimeMatches(at(0, 0, 0), "0", "0"));
-    EXPECT_FALSE(exactTimeMatches(at(0, 0, 0), "00", "0"));
 }
 
 // ... and acts only on an occurrence whose reminder opened in its minute before.
@@ -120,8 +136,10 @@ TEST(ExactTimeTrigger, ActsOnlyOnTheOccurrenceWarnedInTime) {
     for (const auto& c : cases) {
         EXPECT_EQ(exactTimeDue(at(8, 5, 42), "8", "5", c.shown), c.due) << c.what;
     }
-    EXPECT_FALSE(exactTimeDue(at(8, 5, 42), "08", "5", ShownReminder{{2026, 12, 12, 8, 5}, false}))
-        << "the texts must still match";
+    EXPECT_TRUE(exactTimeDue(at(8, 5, 42), "08", "05", ShownReminder{{2026, 12, 12, 8, 5}, false}))
+        << "a time written with leading zeros is the same time";
+    EXPECT_FALSE(exactTimeDue(at(8, 5, 42), "9", "5", ShownReminder{{2026, 12, 12, 8, 5}, false}))
+        << "the fields must still give this minute";
 }
 
 // A countdown's occurrence is over from the second minute after its set
@@ -273,18 +291,22 @@ TEST_F(Clock, BothTriggersOverTheDay) {
     const std::vector<TimelineCase> cases{
         // On-the-hour times get their warning in minute 59 of the hour before.
         {"8", "0", at(7, 58, 0), at(8, 1, 30), {"07:59:30"}, {"08:00:00", "08:00:59"}},
-        {"8", "00", at(7, 58, 0), at(8, 1, 30), {"07:59:30"}, {}},
+        {"8", "00", at(7, 58, 0), at(8, 1, 30), {"07:59:30"}, {"08:00:00", "08:00:59"}},
         {"0", "0", at(23, 58, 0, 11), at(0, 1, 30, 12), {"23:59:30"}, {"00:00:00", "00:00:59"}},
         {"23", "0", at(22, 58, 0), at(23, 1, 0), {"22:59:30"}, {"23:00:00", "23:00:59"}},
         // Times that do not exist warn of nothing.
         {"24", "0", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
         {"-1", "0", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
         {"8", "60", at(8, 58, 0), at(9, 1, 0), {}, {}},
-        // The reminder reads integers, the exact-time trigger texts.
-        {"08", "05", at(8, 3, 0), at(8, 6, 30), {"08:04:30"}, {}},
-        {"7.9", "30", at(7, 28, 0), at(7, 31, 30), {"07:29:30"}, {}},
+        // Both triggers read the fields as integers: the time warned of is the
+        // time powered off, however it was written.
+        {"08", "05", at(8, 3, 0), at(8, 6, 30), {"08:04:30"}, {"08:05:00", "08:05:59"}},
+        {"09", "30", at(9, 28, 0), at(9, 31, 30), {"09:29:30"}, {"09:30:00", "09:30:59"}},
+        {"22\r\n", "30\r\n", at(22, 28, 0), at(22, 31, 30), {"22:29:30"}, {"22:30:00", "22:30:59"}},
+        {" 7", "30", at(7, 28, 0), at(7, 31, 30), {"07:29:30"}, {"07:30:00", "07:30:59"}},
+        {"7.9", "30", at(7, 28, 0), at(7, 31, 30), {"07:29:30"}, {"07:30:00", "07:30:59"}},
         {"7", "30", at(7, 28, 0), at(7, 31, 30), {"07:29:30"}, {"07:30:00", "07:30:59"}},
-        {"", "5", at(0, 3, 0), at(0, 6, 0), {"00:04:30"}, {}},
+        {"", "5", at(0, 3, 0), at(0, 6, 0), {"00:04:30"}, {"00:05:00", "00:05:59"}},
         // A minute field with no number in it sets no time.
         {"8", "", at(7, 58, 0), at(8, 1, 30), {}, {}},
         {"", "", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
@@ -490,8 +512,9 @@ TEST_F(Clock, TheClockTicksOnInsideTheModalReminder) {
     EXPECT_TRUE(ui.state(main).enabled) << "enabled again once the reminder is gone";
 }
 
-// The tick after a reminder reads the fields afresh: changed to the minute
-// now running, they name an occurrence nobody was warned of.
+// Once a reminder is gone, the tick that waited on it reads the fields
+// afresh: changed to the minute now running, they name an occurrence nobody
+// was warned of, whose reminder opens late, at once.
 TEST_F(Clock, FieldsChangedWhileTheReminderWasOpenAreReadAfresh) {
     setFields("22", "30");
     ui.duringModal[&reminder] = [this] {
@@ -500,9 +523,10 @@ TEST_F(Clock, FieldsChangedWhileTheReminderWasOpenAreReadAfresh) {
         ui.duringModal[&reminder] = [this] { closeReminder(); };
     };
     tickAt(at(22, 29, 30));
+    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:29:30 late"));
     EXPECT_THAT(requests, IsEmpty()) << "22:29 was never warned of";
     tickAt(at(22, 29, 31));
-    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:29:31 late"));
+    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:29:30 late"));
     EXPECT_THAT(requests, IsEmpty());
 }
 

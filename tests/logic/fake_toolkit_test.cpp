@@ -10,6 +10,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace tavmoor::fakes {
 
 using layouts::MainWindow;
@@ -90,6 +93,43 @@ TEST_F(FakeToolkitContract, AControlThatCannotBeMadeFailsTheWholeLoad) {
     toolkit.failingControls.clear();
     EXPECT_TRUE(toolkit.loadWindow(reminder, &main, true));
     EXPECT_TRUE(created);
+}
+
+// As the real toolkit: a timer Windows refuses while the window loads fails
+// the load after its created handler, with no other event (not destroyed)
+// and nothing disabled; refused later, it only stays stopped.
+TEST_F(FakeToolkitContract, ATimerRefusedWhileTheWindowLoadsFailsTheLoad) {
+    toolkit.markLoaded(main);
+    std::vector<std::string> events;
+    bool startLater = false;
+    toolkit.onCreated(reminder, [&] {
+        events.push_back("created");
+        toolkit.setTimerPeriod(reminder, ReminderWindow::clock, 1000);
+    });
+    toolkit.onSizeChanged(reminder, [&] { events.push_back("size changed"); });
+    toolkit.onDestroyed(reminder, [&] { events.push_back("destroyed"); });
+    toolkit.duringModal[&reminder] = [&] {
+        if (startLater) {
+            toolkit.setTimerPeriod(reminder, ReminderWindow::clock, 1000);
+            EXPECT_TRUE(toolkit.isLoaded(reminder)) << "a refusal after the load fails nothing";
+        }
+        toolkit.destroyWindow(reminder);
+    };
+    toolkit.refusedTimers = {{&reminder, std::string{ReminderWindow::clock}}};
+    EXPECT_FALSE(toolkit.loadWindow(reminder, &main, true));
+    EXPECT_FALSE(toolkit.isLoaded(reminder));
+    EXPECT_THAT(events, ElementsAre("created"));
+    EXPECT_TRUE(toolkit.state(main).enabled);
+
+    toolkit.refusedTimers.clear();
+    events.clear();
+    EXPECT_TRUE(toolkit.loadWindow(reminder, &main, true));
+    EXPECT_THAT(events, ElementsAre("created", "size changed", "destroyed"));
+
+    toolkit.onCreated(reminder, [] {});
+    toolkit.refusedTimers = {{&reminder, std::string{ReminderWindow::clock}}};
+    startLater = true;
+    EXPECT_TRUE(toolkit.loadWindow(reminder, &main, true));
 }
 
 TEST_F(FakeToolkitContract, UnloadedWindowsReadEmptyAndEndProgramThrows) {

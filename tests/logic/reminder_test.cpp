@@ -430,6 +430,118 @@ TEST_F(ReminderInTheProgram, ACountdownThatOutlivedItsOccurrenceClosesAndAsksNot
     }
 }
 
+// A countdown that Windows refuses to start would stand at 28 for ever with
+// the main window disabled: the reminder's load fails as one short of a
+// control does. Nothing is left on screen, the occurrence stays unwarned,
+// and the next tick tries again.
+TEST_F(ReminderInTheProgram, ACountdownThatCannotStartWarnedNobodyAndTheNextTickTriesAgain) {
+    ui.refusedTimers.insert({&reminder, std::string{ReminderWindow::clock}});
+    ui.duringModal[&reminder] = [&] { ADD_FAILURE() << "a reminder that cannot count stayed open"; };
+    tickMainAt({2026, 12, 12, 22, 29, 30});
+    EXPECT_FALSE(ui.isLoaded(reminder));
+    EXPECT_TRUE(ui.state(main).enabled);
+    EXPECT_EQ(state.reminderShown, std::nullopt) << "the occurrence was marked as warned";
+    EXPECT_EQ(remindersOpened(), 1);
+
+    ui.refusedTimers.clear();
+    std::string caption;
+    ui.duringModal[&reminder] = [&] {
+        caption = ui.text(reminder, ReminderWindow::countLabel);
+        ui.destroyWindow(reminder);
+    };
+    tickMainAt({2026, 12, 12, 22, 29, 31});
+    EXPECT_EQ(remindersOpened(), 2);
+    EXPECT_EQ(caption, "28");
+    ASSERT_TRUE(state.reminderShown.has_value());
+    EXPECT_EQ(state.reminderShown->occurrence, (ReminderOccurrence{2026, 12, 12, 22, 30}));
+    EXPECT_TRUE(ui.state(main).enabled);
+}
+
+// A reminder warns of one occurrence. One still open when the clock finds
+// another due (the computer slept through its countdown and woke in the next
+// day's warning half minute or set minute, or the clock was moved by about a
+// day) is not reused: it closes, and a fresh one opens for the new occurrence
+// at once, with its count from 28, its key guard and its announcement, and
+// its own countdown decides. Whichever of the two clocks ticks first.
+TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayForAFreshOne) {
+    struct Case {
+        const char* what;
+        services::LocalTime wakes;
+        const char* asks; // the first request: the set minute's, or the late countdown's end
+        bool late;
+    };
+    const auto on = [](int day, int hour, int minute, int second) {
+        return services::LocalTime{2026, 12, day, hour, minute, second};
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        {"woken in the next day's warning half minute", on(13, 22, 29, 40), "22:30:00", false},
+        {"woken in the next day's set minute",          on(13, 22, 30, 20), "22:30:49", true},
+        {"the clock set back a day, before the set time", on(11, 22, 29, 45), "22:30:00", false},
+        {"the clock set forward a day, into the set minute", on(13, 22, 30, 0), "22:30:29", true},
+    };
+    // clang-format on
+    for (const bool mainClockFirst : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string{c.what} + (mainClockFirst ? ", the main clock first" : ", the reminder first"));
+            state.reminderShown.reset();
+            services.exitTimes.clear();
+            ui.calls.clear();
+            setFields("22", "30");
+            struct Opening {
+                std::string at;
+                std::string caption;
+                std::vector<std::string> calls; // made while it was created
+            };
+            std::vector<Opening> openings;
+            ui.duringModal[&reminder] = [&] {
+                openings.push_back({stamp(services.now), ui.text(reminder, ReminderWindow::countLabel),
+                                    std::vector<std::string>(ui.calls.begin(), ui.calls.end())});
+                const bool first = openings.size() == 1;
+                for (int tick = 0; ui.isLoaded(reminder) && tick < 100; ++tick) {
+                    const bool wakes = first && tick == 4;
+                    services.now = wakes ? c.wakes : fakes::later(services.now, 1);
+                    if (wakes && mainClockFirst) {
+                        ui.raiseTick(main, MainWindow::clock);
+                        if (ui.isLoaded(reminder)) {
+                            ui.raiseTick(reminder, ReminderWindow::clock);
+                        }
+                        continue;
+                    }
+                    ui.raiseTick(reminder, ReminderWindow::clock);
+                    if (ui.isLoaded(reminder)) {
+                        ui.raiseTick(main, MainWindow::clock);
+                    }
+                }
+            };
+            tickMainAt(on(12, 22, 29, 30));
+
+            ASSERT_EQ(remindersOpened(), 2) << "the old reminder was reused";
+            ASSERT_EQ(openings.size(), 2u);
+            EXPECT_EQ(openings[1].at, stamp(c.wakes)) << "the fresh reminder opens at once";
+            EXPECT_EQ(openings[1].caption, "28");
+            const auto& created = openings[1].calls;
+            const auto load = std::find_if(created.rbegin(), created.rend(), [](const std::string& line) {
+                return line.rfind(call({"loadWindow", gbk::提醒关机}), 0) == 0;
+            });
+            const std::vector<std::string> sinceLoad(load.base(), created.end());
+            EXPECT_THAT(sinceLoad, testing::Contains(call({"setKeyGuard", ReminderWindow::powerOffNowButton, "1000"})));
+            EXPECT_THAT(sinceLoad, testing::Contains(call({"announce", ReminderWindow::countLabel})));
+            const auto old = std::find(created.begin(), load.base(), call({"destroyWindow", gbk::提醒关机}));
+            EXPECT_NE(old, load.base()) << "the old reminder was closed before";
+            ASSERT_TRUE(state.reminderShown.has_value());
+            EXPECT_EQ(state.reminderShown->occurrence,
+                      (ReminderOccurrence{c.wakes.year, c.wakes.month, c.wakes.day, 22, 30}));
+            EXPECT_EQ(state.reminderShown->late, c.late);
+            ASSERT_FALSE(services.exitTimes.empty()) << "nothing was asked";
+            EXPECT_EQ(stamp(services.exitTimes.front()), c.asks);
+            EXPECT_EQ(services.exitTimes.front().day, c.wakes.day);
+            EXPECT_FALSE(ui.isLoaded(reminder));
+            EXPECT_TRUE(ui.state(main).enabled);
+        }
+    }
+}
+
 // An overdue countdown's occurrence is over: the clock opens no second
 // reminder for it and asks nothing; the next day's warns as usual.
 TEST_F(ReminderInTheProgram, AfterAnOverdueCountdownTheNextDayWarnsAgain) {

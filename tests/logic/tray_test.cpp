@@ -394,6 +394,36 @@ TEST_F(TrayIconRequests, TaskbarCreatedThatRefusesTheAddStartsTheRetries) {
     EXPECT_TRUE(icon.retrying());
 }
 
+// The taskbar may come back on another monitor, or at another scale (it went
+// away with a change of the display): the icon added again is made at the
+// notification area's size then, not at the size it had.
+TEST_F(TrayIconRequests, TaskbarCreatedAtAnotherSizeAddsTheIconMadeAtThatSize) {
+    icon.set(kIcon, "Tavmoor");
+    shell.iconThere = false;
+    shell.requests.clear();
+
+    shell.size = 24; // the taskbar is back at 150 %
+    icon.taskbarCreated();
+
+    EXPECT_THAT(shell.made, ElementsAre("1 at 16", "2 at 24"));
+    EXPECT_THAT(shell.requests, ElementsAre("add 2 Tavmoor", "destroy 1"));
+    EXPECT_EQ(icon.current(), 2u);
+    EXPECT_THAT(shell.live, ElementsAre(2u));
+
+    // Back at 16 with a shell that refuses the add: the retries add the new one.
+    shell.iconThere = false;
+    shell.refuseAdd = true;
+    shell.size = 16;
+    shell.requests.clear();
+    icon.taskbarCreated();
+    shell.refuseAdd = false;
+    icon.retry();
+    EXPECT_THAT(shell.made, ElementsAre("1 at 16", "2 at 24", "3 at 16"));
+    EXPECT_THAT(shell.requests, ElementsAre("add 3 Tavmoor refused", "modify 3 Tavmoor refused", "timer on",
+                                            "destroy 2", "add 3 Tavmoor", "timer off"));
+    EXPECT_THAT(shell.live, ElementsAre(3u));
+}
+
 TEST_F(TrayIconRequests, ANewIconSizeRemakesTheIconFromItsBytesAndChangesItInPlace) {
     icon.set(kIcon, "Tavmoor");
     shell.requests.clear();

@@ -505,5 +505,55 @@ TEST_F(Lifecycle, AControlThatCannotBeMadeFailsTheWholeLoad) {
     EXPECT_TRUE(IsWindowEnabled(host));
 }
 
+// A countdown whose timer Windows refuses when its created handler starts it
+// would stand still on screen with the other windows disabled: the load
+// fails as for a control that cannot be made. Nothing of it is left, nothing
+// is disabled, and no event follows its created one (no destroyed: it was
+// never loaded).
+TEST_F(Lifecycle, ATimerRefusedWhileTheWindowLoadsFailsTheLoad) {
+    ASSERT_TRUE(ui->loadWindow(kHost, nullptr, false));
+    const HWND host = ui->windowHandle(kHost);
+    bool refuse = true;
+    bool started = false;
+    ui->onCreated(kWhole, [&] {
+        events.push_back("created");
+        if (refuse) {
+            // Windows refuses SetTimer for a window that is gone.
+            DestroyWindow(testing_support::controlOf(ui->windowHandle(kWhole), kWhole, "clock"));
+        }
+        ui->setTimerPeriod(kWhole, "clock", 1000);
+    });
+    ui->onDestroyed(kWhole, [&] { events.push_back("destroyed"); });
+    ui->onTick(kWhole, "clock", [&] {
+        started = true;
+        ui->destroyWindow(kWhole);
+    });
+    // A load that wrongly went ahead would wait in its modal loop for ever:
+    // the window is closed from outside after a while.
+    const UINT_PTR bound = SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) {
+        for (HWND window : windowsTitled(L"whole")) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+    });
+    ASSERT_NE(bound, 0u);
+
+    const bool loaded = ui->loadWindow(kWhole, &kHost, true);
+
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(ui->isLoaded(kWhole));
+    EXPECT_TRUE(windowsTitled(L"whole").empty()) << "a window that cannot count is left";
+    EXPECT_EQ(events, (std::vector<std::string>{"created"}));
+    EXPECT_TRUE(IsWindowEnabled(host)) << "a dialog that never loaded disables nothing";
+
+    // Loaded again with a timer that starts, it counts.
+    refuse = false;
+    events.clear();
+    EXPECT_TRUE(ui->loadWindow(kWhole, &kHost, true));
+    KillTimer(nullptr, bound);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(events, (std::vector<std::string>{"created", "destroyed"}));
+    EXPECT_TRUE(IsWindowEnabled(host));
+}
+
 } // namespace
 } // namespace tavmoor::toolkit::win32

@@ -317,6 +317,33 @@ TEST_F(StandInTray, AChangeOfTheNotificationAreasScaleMakesTheIconAgainAtTheNewS
     tray.clear();
 }
 
+// The taskbar comes back (Explorer restarted, or the display changed under
+// it) on a monitor of another scale: the icon added again is made at the
+// notification area's size then, and the old one is destroyed.
+TEST_F(StandInTray, TheIconAddedAgainForANewTaskbarIsMadeAtItsSize) {
+    const int side144 = systemMetric(SM_CXSMICON, 144);
+    ASSERT_GT(side144, 16) << "no larger small-icon size at 150 % on this system";
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    WindowTray tray(window, system());
+    tray.set(layouts::programIcon(), "Tavmoor");
+    const HICON at96 = tray.handle();
+    ASSERT_EQ(iconSide(at96), 16);
+
+    // Gone with the old taskbar; the new one is at 150 %.
+    NOTIFYICONDATAW gone{};
+    gone.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    gone.hWnd = window;
+    gone.uID = 100;
+    Shell_NotifyIconW(NIM_DELETE, &gone);
+    areaDpi = 144;
+    EXPECT_TRUE(tray.handleMessage(taskbarCreated, 0));
+
+    EXPECT_EQ(iconSide(tray.handle()), side144) << "the icon kept the size it had before the taskbar went";
+    EXPECT_TRUE(iconShown(window));
+    EXPECT_EQ(iconSide(at96), 0) << "the icon of the old size was not destroyed";
+    tray.clear();
+}
+
 // An elevated process hears nothing from lower integrity levels unless the
 // window lets it through: Explorer's TaskbarCreated, and the tray callback
 // a second start posts. Exactly those, and only when elevated.

@@ -233,6 +233,7 @@ void Win32Toolkit::setTimerPeriod(const WindowLayout& window, std::string_view t
     if (milliseconds > 0) {
         if (SetTimer(found->handle, kTimerId, static_cast<UINT>(milliseconds), nullptr) == 0) {
             base::traceLastError("SetTimer", "timer control");
+            find(window)->timerRefused();
         }
     } else {
         KillTimer(found->handle, kTimerId);
@@ -294,7 +295,9 @@ bool Win32Toolkit::loadWindow(const WindowLayout& window, const WindowLayout* pa
         unload(*created);
         return false;
     }
-    created->finishLoading();
+    if (!created->finishLoading()) {
+        return false;
+    }
     if (asDialog && created->exists()) {
         disableOthersFor(*created);
         runModalLoop(created);

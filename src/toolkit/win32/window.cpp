@@ -62,18 +62,34 @@ bool Window::create(HWND owner) {
     return exists();
 }
 
-void Window::finishLoading() {
+bool Window::finishLoading() {
     addSpokenNames();
     creating_ = false;
     auto& handlers = host_.handlers(layout_);
+    finishing_ = true;
     for (const Action* event : {&handlers.created, &handlers.moved, &handlers.sizeChanged}) {
-        if (!exists()) {
-            return;
+        if (!exists() || loadRefused_) {
+            break;
         }
         raise(*event);
     }
+    finishing_ = false;
+    if (loadRefused_) {
+        creating_ = true; // never loaded for its handlers: no destroyed event
+        if (exists()) {
+            DestroyWindow(hwnd_);
+        }
+        return false;
+    }
     if (exists() && layout_.visible) {
         ShowWindow(hwnd_, SW_SHOW);
+    }
+    return true;
+}
+
+void Window::timerRefused() {
+    if (finishing_) {
+        loadRefused_ = true;
     }
 }
 
@@ -241,7 +257,7 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SHOWWINDOW:
         if (wParam != FALSE) {
-            shownAt_ = GetTickCount();
+            guardedFrom_ = GetTickCount();
         }
         break;
     case WM_ACTIVATE: onActivate(wParam); break;

@@ -45,7 +45,7 @@ struct Control {
     std::string writtenGbk;
     std::wstring writtenWide;
     // Keys that would press the control are ignored this long after the
-    // window was shown (key_guard.h); 0: no guard.
+    // window was shown or activated other than by a click (key_guard.h); 0: no guard.
     int keyGuardMs = 0;
     // Given the live setting "polite" (live_region.h) when first announced.
     bool liveRegion = false;
@@ -63,8 +63,14 @@ public:
     // Creates the window and its controls, hidden, with events held back.
     bool create(HWND owner);
     // Raises created, moved and size changed, each while the window exists;
-    // then shows it if its layout says so.
-    void finishLoading();
+    // then shows it if its layout says so. False when a timer was refused
+    // while they ran (timerRefused): then the window is destroyed unseen,
+    // raising no destroyed event, as one short of a control is.
+    bool finishLoading();
+    // Windows refused to start one of the window's timers. While its load
+    // events run, that fails the load: a countdown that cannot count must
+    // not stand on screen. Later, the timer only stays stopped.
+    void timerRefused();
 
     // Called by the window procedure on WM_NCCREATE.
     void attach(HWND hwnd) { hwnd_ = hwnd; }
@@ -176,15 +182,19 @@ private:
     UniqueIcon smallIcon_;
     UniqueMenu menuBar_;
     bool creating_ = true;
+    // The load events are running; a timer was refused while they did.
+    bool finishing_ = false;
+    bool loadRefused_ = false;
     bool unloaded_ = false;
     bool destructionPending_ = false;
     // Lost-focus events waiting for the mouse button to be released.
     std::vector<std::size_t> waitingForRelease_;
     bool enterMovesFocus_ = false;
     HWND lastFocus_ = nullptr;
-    // The tick count when the window was last shown, and the keys whose
-    // press a key guard swallowed, so their repeats and release go too.
-    DWORD shownAt_ = 0;
+    // The tick count when the window was last shown, or activated other
+    // than by a click on it: its key guards run from then. And the keys
+    // whose press a key guard swallowed, so their repeats and release go too.
+    DWORD guardedFrom_ = 0;
     std::vector<WPARAM> guardedKeysHeld_;
     WNDPROC hookedProcedure_ = nullptr;
     MessageObserver hookObserver_;

@@ -2,7 +2,7 @@
 // focus in tab order, Enter moves it on when the window asks for that, and
 // the focus comes back to the same control when the window is activated again.
 // A control with a key guard takes no key press for a while after the window
-// was shown.
+// was shown, or activated other than by a click on it.
 #include "toolkit/geometry.h"
 #include "toolkit/key_guard.h"
 #include "toolkit/win32/window.h"
@@ -73,7 +73,7 @@ bool Window::keyGuarded(const MSG& message) {
         return false;
     }
     const auto focused = focusedControl();
-    if (!focused || keyPressAccepted(shownAt_, message.time, controls_[*focused].keyGuardMs)) {
+    if (!focused || keyPressAccepted(guardedFrom_, message.time, controls_[*focused].keyGuardMs)) {
         return false;
     }
     guardedKeysHeld_.push_back(message.wParam);
@@ -141,11 +141,20 @@ void Window::focusControl(std::size_t index) {
     }
 }
 
+// Activated other than by a click on it (the window in front of it closed,
+// Alt+Tab, a wake from sleep, a program that brought it forward, a second
+// load), the window takes the keyboard from wherever the user was typing:
+// its key guards start over, as when it was shown. A click on it is meant:
+// the guards are left as they are.
 void Window::onActivate(WPARAM wParam) {
-    if (LOWORD(wParam) == WA_INACTIVE) {
+    switch (LOWORD(wParam)) {
+    case WA_INACTIVE:
         if (HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd_, focus)) {
             lastFocus_ = focus;
         }
+        break;
+    case WA_ACTIVE: guardedFrom_ = GetTickCount(); break;
+    default: break;
     }
 }
 

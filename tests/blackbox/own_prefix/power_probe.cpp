@@ -10,9 +10,10 @@
 //   power_probe countdown FOLDER [HOUR MINUTE]
 //                                      starts Tavmoor.exe in FOLDER set for
 //                                      HOUR and MINUTE (by default 22:00
-//                                      written "22" and "00", so the reminder
-//                                      opens and the exact-time trigger never
-//                                      matches), on whatever clock the script
+//                                      written "22" and "00": the reminder
+//                                      opens at 21:59:30 and its countdown
+//                                      asks a second before the set minute
+//                                      would), on whatever clock the script
 //                                      gives it; writes FOLDER\started once
 //                                      the main window is there, FOLDER\opened
 //                                      once the reminder is open, and leaves

@@ -1,0 +1,124 @@
+// A reminder still open when the main clock finds the next occurrence due,
+// on real windows: the real clock and reminder handlers on the real toolkit,
+// on a test clock (the services double). The old window, whose destruction
+// the toolkit defers, must not be taken back for the new occurrence: it goes,
+// and a fresh reminder opens once it is gone.
+#include "toolkit_fixture.h"
+
+#include "fakes/fake_services.h"
+#include "layouts/layouts.h"
+#include "layouts/roles.h"
+#include "schedule/clock_tick.h"
+#include "schedule/reminder_countdown.h"
+
+#include <optional>
+#include <string>
+
+namespace tavmoor::toolkit::win32 {
+namespace {
+
+using namespace std::chrono_literals;
+using layouts::MainWindow;
+using layouts::ReminderWindow;
+using testing_support::ToolkitTest;
+
+// What happens while the reminder's modal loop runs is driven from a thread
+// timer, which that loop dispatches: the test's own pump waits outside it.
+struct Script {
+    Win32Toolkit* ui = nullptr;
+    fakes::FakeServices* services = nullptr;
+    DWORD startedAt = 0;
+    HWND first = nullptr; // the reminder opened for the 12th
+    DWORD firstAt = 0;
+    bool woken = false;
+    HWND fresh = nullptr; // the one opened after the wake
+    std::wstring freshCount;
+    bool firstGoneThen = false;
+    bool timedOut = false;
+    bool firstOpenAtTimeOut = false;
+    bool done = false;
+};
+Script* script = nullptr;
+
+std::wstring textOf(HWND window) {
+    wchar_t text[32]{};
+    GetWindowTextW(window, text, 32);
+    return text;
+}
+
+void CALLBACK step(HWND, UINT, UINT_PTR, DWORD) {
+    Script& s = *script;
+    const auto& reminder = layouts::reminderWindow();
+    const HWND open = s.ui->windowHandle(reminder);
+    if (s.done) {
+        return;
+    }
+    if (GetTickCount() - s.startedAt > 10000) {
+        s.timedOut = true;
+        s.firstOpenAtTimeOut = s.first != nullptr && IsWindow(s.first) != FALSE;
+        s.done = true;
+        s.ui->destroyWindow(reminder);
+        return;
+    }
+    if (s.first == nullptr) {
+        if (open != nullptr) {
+            s.first = open;
+            s.firstAt = GetTickCount();
+        }
+        return;
+    }
+    if (!s.woken) {
+        if (GetTickCount() - s.firstAt >= 1500) {
+            // The computer slept through the countdown and wakes in the next
+            // day's warning half minute.
+            s.services->now = {2026, 12, 13, 22, 29, 40};
+            s.woken = true;
+        }
+        return;
+    }
+    if (open != nullptr && open != s.first) {
+        s.fresh = open;
+        s.freshCount = textOf(testing_support::controlOf(open, reminder, ReminderWindow::countLabel));
+        s.firstGoneThen = IsWindow(s.first) == FALSE;
+        s.done = true;
+        s.ui->destroyWindow(reminder); // closed with its close box
+    }
+}
+
+class StaleReminder : public ToolkitTest {};
+
+TEST_F(StaleReminder, AReminderOpenForYesterdayMakesWayForAFreshOne) {
+    fakes::FakeServices services;
+    services.now = {2026, 12, 12, 22, 29, 31};
+    std::optional<schedule::ShownReminder> reminderShown;
+    int countdownRemaining = 0;
+    const auto& main = layouts::mainWindow();
+    schedule::bindClock(*ui, services, reminderShown);
+    schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+    Script steps{ui.get(), &services, GetTickCount()};
+    script = &steps;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, step);
+    ASSERT_NE(timer, 0u);
+
+    ASSERT_TRUE(ui->loadWindow(main, nullptr, false));
+    ui->setText(main, MainWindow::hourField, "22");
+    ui->setText(main, MainWindow::minuteField, "30");
+    const bool finished = pumpUntil([&] { return steps.done; }, 15s);
+    KillTimer(nullptr, timer);
+    pumpUntil([&] { return !ui->isLoaded(layouts::reminderWindow()); }, 3s);
+    script = nullptr;
+
+    ASSERT_TRUE(finished);
+    ASSERT_NE(steps.first, nullptr) << "no reminder opened for the 12th";
+    EXPECT_FALSE(steps.timedOut) << "no fresh reminder opened after the wake: the old one "
+                                 << (steps.firstOpenAtTimeOut ? "stayed on" : "went and none followed");
+    EXPECT_TRUE(steps.firstGoneThen) << "the old reminder was still there beside the fresh one";
+    EXPECT_EQ(steps.freshCount, L"28") << "the fresh reminder does not count from 28";
+    ASSERT_TRUE(reminderShown.has_value());
+    EXPECT_EQ(reminderShown->occurrence, (schedule::ReminderOccurrence{2026, 12, 13, 22, 30}));
+    EXPECT_TRUE(services.powerCalls.empty());
+    EXPECT_TRUE(IsWindowEnabled(ui->windowHandle(main))) << "the main window is enabled once the reminder is gone";
+}
+
+} // namespace
+} // namespace tavmoor::toolkit::win32
