@@ -83,7 +83,7 @@ public:
     [[noreturn]] void endProgram(int exitCode) override;
     void setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) override;
     void popUpMenuAtTray(const WindowLayout& window, std::string_view menu) override;
-    // The handle of the window's tray icon now shown, or null (toolkit_tray.cpp).
+    // The handle of the window's tray icon now shown, or null (window_tray.cpp).
     HICON trayIcon(const WindowLayout& window) const;
 
 private:

@@ -1,6 +1,10 @@
-// A window's tray icon, its tray events and the menu at the tray.
+// The tray on the toolkit's side: the toolkit's tray operations, passed on
+// to the window they name, and a window's tray icon, its tray events and the
+// menu at the tray.
+#include "toolkit/geometry.h"
 #include "toolkit/tray.h"
 #include "toolkit/win32/tray_menu.h"
+#include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/win32/window.h"
 
 namespace tavmoor::toolkit::win32 {
@@ -29,6 +33,26 @@ std::optional<LRESULT> Window::handleTrayMessage(UINT message, WPARAM wParam, LP
         return 0;
     }
     return std::nullopt;
+}
+
+void Win32Toolkit::setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) {
+    if (Window* loaded = find(window)) {
+        loaded->setTrayIcon(icoFile, tooltip);
+    }
+}
+
+void Win32Toolkit::popUpMenuAtTray(const WindowLayout& window, std::string_view menu) {
+    Window* loaded = find(window);
+    const auto item = findMenuItem(window.menu, menu);
+    if (loaded != nullptr && item) {
+        const auto keepAlive = loaded->shared_from_this();
+        loaded->popUpMenuAtTray(*item);
+    }
+}
+
+HICON Win32Toolkit::trayIcon(const WindowLayout& window) const {
+    const Window* loaded = find(window);
+    return loaded ? loaded->trayIcon() : nullptr;
 }
 
 } // namespace tavmoor::toolkit::win32
