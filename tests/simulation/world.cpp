@@ -1,0 +1,835 @@
+#include "simulation/world.h"
+
+#include "layouts/layouts.h"
+#include "layouts/roles.h"
+#include "shell/program.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace tavmoor::simulation {
+
+using layouts::MainWindow;
+using layouts::ReminderWindow;
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr int kWarning = 30;    // the warning half minute before the set minute
+constexpr int kOverAfter = 120; // an occurrence is over from the second minute after its set minute
+constexpr int kKeyGuardMs = 1000;
+constexpr const char* kFiles[2] = {"1.txt", "2.txt"};
+
+const toolkit::WindowLayout& mainLayout() { return layouts::mainWindow(); }
+const toolkit::WindowLayout& reminderLayout() { return layouts::reminderWindow(); }
+
+services::LocalTime localTimeOf(std::int64_t clock) {
+    using namespace std::chrono;
+    const sys_seconds moment{seconds{clock}};
+    const sys_days date = floor<days>(moment);
+    const year_month_day ymd{date};
+    const hh_mm_ss time{moment - date};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(time.hours().count()),
+            static_cast<int>(time.minutes().count()),
+            static_cast<int>(time.seconds().count())};
+}
+
+std::string clockOnly(std::int64_t clock) { return stamp(clock).substr(11); }
+
+// The clock label as a person reads the running date and time: year, month
+// and day, then the time down to its last field that is not zero.
+std::string expectedLabel(std::int64_t clock) {
+    const services::LocalTime t = localTimeOf(clock);
+    const auto part = [](int value, const char* unit) { return std::to_string(value) + unit; };
+    std::string text = part(t.year, "\xc4\xea") + part(t.month, "\xd4\xc2") + part(t.day, "\xc8\xd5");
+    if (t.hour != 0 || t.minute != 0 || t.second != 0) {
+        text += part(t.hour, "\xca\xb1");
+    }
+    if (t.minute != 0 || t.second != 0) {
+        text += part(t.minute, "\xb7\xd6");
+    }
+    if (t.second != 0) {
+        text += part(t.second, "\xc3\xeb");
+    }
+    return text;
+}
+
+// The count the reminder starts from, as its layout shows it.
+int countStart() {
+    for (const auto& control : reminderLayout().controls) {
+        if (control.name == ReminderWindow::countLabel) {
+            return std::stoi(std::string{control.text});
+        }
+    }
+    return 0;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+} // namespace
+
+struct World::Program {
+    fakes::FakeToolkit ui;
+    shell::ProgramState state;
+    std::size_t scanned = 0;
+};
+
+bool WorldServices::exitWindows(unsigned flags) {
+    const bool accepted = FakeServices::exitWindows(flags);
+    world_.powerRequested(flags, accepted);
+    return accepted;
+}
+
+bool WorldServices::replaceFileBeside(std::string_view name, std::string_view bytes) {
+    const int bit = name == "1.txt" ? 1 : name == "2.txt" ? 2 : 0;
+    if ((refusedFiles & bit) != 0) {
+        return false;
+    }
+    return FakeServices::replaceFileBeside(name, bytes);
+}
+
+World::World(const Start& start, std::vector<Event> events) : services_(*this), events_(std::move(events)) {
+    startClock_ = start.clock;
+    setClock(start.clock);
+    const FieldText none{"", std::nullopt, "no file"};
+    saved_[0] = start.filesMissing ? none : start.hour;
+    saved_[1] = start.filesMissing ? none : start.minute;
+    for (int i = 0; i < 2; ++i) {
+        savedExists_[i] = !start.filesMissing;
+        if (savedExists_[i]) {
+            services_.files[kFiles[i]] = saved_[i].gbk;
+        }
+    }
+    if (start.autostart) {
+        services_.registry.addValue(services::RegistryRoot::localMachine,
+                                    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "Tavmoor",
+                                    {fakes::FakeRegistry::kString, std::string{"D:\\Tools\\x.exe"} + '\0'});
+    }
+    story_.push_back(describe(start));
+    pendingTicks_ = start.firstTicks;
+}
+
+World::~World() = default;
+
+void World::setClock(std::int64_t clock) {
+    clock_ = clock;
+    services_.now = localTimeOf(clock);
+}
+
+void World::act(const std::string& what) { story_.back() += "\n        " + clockOnly(clock_) + "  " + what; }
+
+std::string World::story() const {
+    std::string text;
+    for (std::size_t i = 0; i < story_.size(); ++i) {
+        text += i == 0 ? "   " : std::to_string(i) + ". ";
+        text += story_[i] + "\n";
+    }
+    return text;
+}
+
+// The program.
+
+bool World::running() const { return program_ && !programEnded_ && !machineDown_; }
+
+fakes::FakeToolkit& World::ui() { return program_->ui; }
+
+bool World::reminderOpen() { return running() && ui().isLoaded(reminderLayout()); }
+
+bool World::innerLoopDone() { return depth_ > 0 && !(program_ && ui().isLoaded(reminderLayout())); }
+
+void World::startProgram() {
+    program_ = std::make_unique<Program>();
+    programEnded_ = false;
+    machineDown_ = false;
+    mainTickOwed_ = false;
+    goingDown_ = false;
+    reminder_.reset();
+    warnedOnTime_.clear();
+    focus_.reset();
+    remindersCreated_ = 0;
+    reminderLoadsSeen_ = 0;
+    spoilJob();
+    fields_[0] = saved_[0];
+    fields_[1] = saved_[1];
+    auto& toolkit = ui();
+    if (refuseStartNext_) {
+        toolkit.failingLoads.insert(&mainLayout());
+        refuseStartNext_ = false;
+    }
+    shell::bindProgram(toolkit, services_, program_->state);
+    toolkit.duringModal[&reminderLayout()] = [this] { reminderLoop(); };
+    if (!toolkit.loadWindow(mainLayout(), nullptr, false)) {
+        act("the main window cannot be made: the program ends");
+        program_.reset();
+        return;
+    }
+    act("the program starts: fields \"" + readable(toolkit.text(mainLayout(), MainWindow::hourField)) + "\" : \"" +
+        readable(toolkit.text(mainLayout(), MainWindow::minuteField)) + "\"");
+    scanCalls();
+    checkAfterStart();
+}
+
+void World::checkAfterStart() {
+    const std::string_view fields[2] = {MainWindow::hourField, MainWindow::minuteField};
+    for (int i = 0; i < 2; ++i) {
+        const std::string shown = ui().text(mainLayout(), fields[i]);
+        if (shown != saved_[i].gbk) {
+            breakPromise("nothing lost", std::string{"after a start the "} + (i == 0 ? "hour" : "minute") +
+                                             " field shows \"" + readable(shown) + "\", but the last save wrote \"" +
+                                             readable(saved_[i].gbk) + "\"");
+        }
+    }
+}
+
+// The nested message loop of the modal reminder: the events go on inside
+// it until the window is gone.
+void World::reminderLoop() {
+    if (depth_ > 0) {
+        breakPromise("one reminder", "a second reminder window opened while one was on screen");
+    }
+    ++remindersCreated_;
+    ++remindersOpened_;
+    OpenReminder opened;
+    opened.openedAt = clock_;
+    opened.timerRefused = refuseTimerNext_;
+    refuseTimerNext_ = false;
+    if (const auto around = occurrenceAround(clock_, kWarning, 60)) {
+        opened.occurrence = *around;
+        opened.late = clock_ >= *around;
+        if (!opened.late) {
+            warnedOnTime_.insert(*around);
+        }
+    }
+    reminder_ = opened;
+    act(std::string{"the reminder opens"} +
+        (opened.occurrence ? (opened.late ? ", late, for " : " for ") + stamp(*opened.occurrence)
+                           : ", warning of no set time") +
+        (opened.timerRefused ? " (its timer never ticks)" : ""));
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth{depth_};
+    while (program_ && ui().isLoaded(reminderLayout())) {
+        if (pendingTicks_ > 0) {
+            runTicks();
+            continue;
+        }
+        if (next_ >= events_.size()) {
+            throw Unwind::sequenceOver;
+        }
+        applyNext();
+    }
+}
+
+// The main window as a person reaches it: loaded and enabled, and shown
+// first from the tray icon when hidden (when `showFirst`).
+bool World::mainUsable(bool showFirst) {
+    if (!running() || !ui().isLoaded(mainLayout()) || !ui().state(mainLayout()).enabled) {
+        return false;
+    }
+    if (!ui().visible(mainLayout()) || ui().positionState(mainLayout()) == toolkit::PositionState::minimised) {
+        if (!showFirst) {
+            return false;
+        }
+        act("(the main window opened from the tray first)");
+        ui().raiseTrayEvent(mainLayout(), toolkit::TrayEvent::leftButton);
+    }
+    return ui().visible(mainLayout());
+}
+
+// Events.
+
+void World::applyNext() {
+    payOwedTick();
+    if (innerLoopDone()) {
+        return;
+    }
+    const Event& event = events_[next_++];
+    story_.push_back(stamp(clock_) + "  " + describe(event));
+    apply(event);
+}
+
+void World::runTicks() {
+    payOwedTick();
+    while (pendingTicks_ > 0 && !innerLoopDone()) {
+        --pendingTicks_;
+        oneSecond();
+        payOwedTick();
+    }
+}
+
+void World::oneSecond() {
+    setClock(clock_ + 1);
+    if (refusePowerSeconds_ > 0 && --refusePowerSeconds_ == 0) {
+        services_.requestsAccepted = true;
+    }
+    if (!running()) {
+        return;
+    }
+    if (reminder_ && !reminder_->closed) {
+        ++reminder_->secondsOpen;
+    }
+    startWatch();
+    const auto tickReminder = [this] {
+        if (!reminderOpen() || !reminder_ || reminder_->timerRefused ||
+            ui().state(reminderLayout()).timerPeriods[std::string{ReminderWindow::clock}] <= 0) {
+            return;
+        }
+        ++reminder_->ticks;
+        ui().raiseTick(reminderLayout(), ReminderWindow::clock);
+    };
+    const bool reminderWasOpen = reminderOpen();
+    if (reminderTicksFirst_ && reminderWasOpen) {
+        tickReminder();
+        if (innerLoopDone()) {
+            // The reminder is gone and its nested loop ends: the main
+            // clock's tick of this second comes from the loop outside it.
+            mainTickOwed_ = true;
+            afterStep(false);
+            return;
+        }
+    }
+    const bool mainTicked = tickMain();
+    if (!reminderTicksFirst_ && reminderWasOpen && running()) {
+        tickReminder();
+    }
+    afterStep(mainTicked);
+}
+
+// True when the main clock ticked and its tick came back in the same
+// second: a tick that waited on the reminder shows the time it began with,
+// and the ticks nested in it were checked on their own.
+bool World::tickMain() {
+    if (!running() || !ui().isLoaded(mainLayout()) ||
+        ui().state(mainLayout()).timerPeriods[std::string{MainWindow::clock}] <= 0) {
+        return false;
+    }
+    const std::int64_t tickedAt = clock_;
+    ui().raiseTick(mainLayout(), MainWindow::clock);
+    return clock_ == tickedAt;
+}
+
+void World::payOwedTick() {
+    if (!mainTickOwed_ || innerLoopDone()) {
+        return;
+    }
+    mainTickOwed_ = false;
+    if (running()) {
+        afterStep(tickMain());
+    }
+}
+
+void World::jump(const Event& event) {
+    std::int64_t target = clock_ + event.jump.offset;
+    const auto set = setTime();
+    if (event.jump.anchored && set) {
+        // The next occurrence whose set minute has not ended yet.
+        std::int64_t occurrence = clock_ / kDay * kDay + set->first * 3600 + set->second * 60;
+        while (occurrence + 60 <= clock_) {
+            occurrence += kDay;
+        }
+        target = occurrence + event.jump.days * kDay + event.jump.offset;
+    } else if (event.jump.anchored) {
+        target = clock_ + (event.jump.offset < 0 ? -event.jump.offset : event.jump.offset) + 1;
+    }
+    if (event.kind == Kind::sleep && target <= clock_) {
+        target += kDay;
+    }
+    if (event.kind == Kind::daylightSaving) {
+        target = clock_ + event.count;
+    }
+    setClock(target);
+    spoilJob();
+    act("the clock reads " + stamp(clock_));
+}
+
+void World::apply(const Event& event) {
+    const auto& main = mainLayout();
+    const auto& reminder = reminderLayout();
+    switch (event.kind) {
+    case Kind::ticks:
+        pendingTicks_ += event.count;
+        reminderTicksFirst_ = event.reminderTicksFirst;
+        if (!running()) {
+            setClock(clock_ + pendingTicks_);
+            pendingTicks_ = 0;
+            refusePowerSeconds_ = 0;
+            services_.requestsAccepted = true;
+            return;
+        }
+        runTicks();
+        if (!running() && depth_ == 0) {
+            setClock(clock_ + pendingTicks_);
+            pendingTicks_ = 0;
+        }
+        return;
+    case Kind::sleep:
+    case Kind::clockSet:
+    case Kind::daylightSaving: jump(event); break;
+    case Kind::type:
+        if (!mainUsable(true)) {
+            act("(nothing to type into)");
+            return;
+        }
+        ui().setText(main, event.field == 0 ? MainWindow::hourField : MainWindow::minuteField, event.text.gbk);
+        fields_[event.field] = event.text;
+        focus_ = event.field;
+        spoilJob();
+        break;
+    case Kind::leaveField:
+        if (!focus_ || !mainUsable(false)) {
+            act("(no field has the focus)");
+            return;
+        }
+        ui().raiseLostFocus(main, *focus_ == 0 ? MainWindow::hourField : MainWindow::minuteField);
+        focus_.reset();
+        break;
+    case Kind::save:
+        if (!mainUsable(true)) {
+            act("(no window to save from)");
+            return;
+        }
+        services_.refusedFiles = event.refused;
+        ui().raiseClicked(main, MainWindow::saveButton);
+        services_.refusedFiles = 0;
+        for (int i = 0; i < 2; ++i) {
+            if ((event.refused & (1 << i)) == 0) {
+                saved_[i] = fields_[i];
+                savedExists_[i] = true;
+            }
+        }
+        break;
+    case Kind::restart: throw Unwind::restart;
+    case Kind::powerOffNow:
+    case Kind::cancel:
+        if (!reminderOpen()) {
+            act("(no reminder on screen)");
+            return;
+        }
+        askingButton_ = event.kind == Kind::powerOffNow;
+        ui().raiseClicked(reminder, event.kind == Kind::powerOffNow ? ReminderWindow::powerOffNowButton
+                                                                    : ReminderWindow::cancelButton);
+        askingButton_ = false;
+        if (event.kind == Kind::cancel) {
+            programEnded_ = true;
+            if (!ui().quitPosted || ui().isLoaded(main) || ui().isLoaded(reminder)) {
+                breakPromise("one reminder", "after 取消关机 a window is still there: the program has not ended");
+            }
+            act("the program ends");
+        }
+        break;
+    case Kind::closeBox:
+    case Kind::escape:
+        if (!reminderOpen()) {
+            act("(no reminder on screen)");
+            return;
+        }
+        if (watch_) {
+            watch_->closedEarly = true;
+        }
+        if (ui().raiseCloseQuery(reminder)) {
+            ui().destroyWindow(reminder);
+        }
+        break;
+    case Kind::key: {
+        if (!reminderOpen() || !reminder_) {
+            act("(no reminder on screen)");
+            return;
+        }
+        // The toolkit's key guard, as the Win32 toolkit keeps it: keys that
+        // would press the focused 立即关机 are dropped for a while after the
+        // window was shown.
+        const int elapsed = reminder_->secondsOpen * 1000 + event.ms;
+        const int guard = ui().state(reminder).keyGuards[std::string{ReminderWindow::powerOffNowButton}];
+        if (elapsed < guard) {
+            act("(the key is ignored: " + std::to_string(elapsed) + " ms after the reminder opened)");
+            break;
+        }
+        askingButton_ = elapsed >= kKeyGuardMs;
+        buttonInGuard_ = !askingButton_;
+        ui().raiseClicked(reminder, ReminderWindow::powerOffNowButton);
+        askingButton_ = false;
+        buttonInGuard_ = false;
+        break;
+    }
+    case Kind::mainPowerOff:
+    case Kind::mainRestart:
+        if (!mainUsable(true)) {
+            act("(no window to click in)");
+            return;
+        }
+        askingButton_ = true;
+        ui().raiseClicked(main,
+                          event.kind == Kind::mainPowerOff ? MainWindow::powerOffButton : MainWindow::restartButton);
+        askingButton_ = false;
+        break;
+    case Kind::closeMain:
+        if (!mainUsable(false)) {
+            act("(the main window is not on screen)");
+            return;
+        }
+        if (ui().raiseCloseQuery(main)) {
+            ui().destroyWindow(main);
+        }
+        break;
+    case Kind::minimiseMain:
+        if (!mainUsable(false)) {
+            act("(the main window is not on screen)");
+            return;
+        }
+        ui().setPositionState(main, toolkit::PositionState::minimised);
+        break;
+    case Kind::trayClick:
+        if (!running()) {
+            act("(no tray icon)");
+            return;
+        }
+        ui().raiseTrayEvent(main, static_cast<toolkit::TrayEvent>(event.field));
+        break;
+    case Kind::menuShowHide:
+    case Kind::menuAutostart:
+    case Kind::menuQuit:
+        if (!running()) {
+            act("(no tray icon)");
+            return;
+        }
+        if (event.kind == Kind::menuQuit) {
+            spoilJob();
+        }
+        ui().raiseMenuSelected(main, event.kind == Kind::menuShowHide    ? MainWindow::showHideItem
+                                     : event.kind == Kind::menuAutostart ? MainWindow::autostartItem
+                                                                         : MainWindow::quitItem);
+        if (event.kind == Kind::menuQuit) {
+            breakPromise("one reminder", "after 退出 the program goes on");
+        }
+        break;
+    case Kind::autostartBox:
+        if (!mainUsable(true)) {
+            act("(no window to click in)");
+            return;
+        }
+        ui().setChecked(main, MainWindow::autostartBox, !ui().checked(main, MainWindow::autostartBox));
+        ui().raiseClicked(main, MainWindow::autostartBox);
+        break;
+    case Kind::sessionEnd:
+        if (!running()) {
+            act("(no session to end)");
+            return;
+        }
+        ui().raiseWindowMessage(main, toolkit::kWmQueryEndSession);
+        if (ui().raiseCloseQuery(main)) {
+            act("the session ends");
+            spoilJob();
+            throw Unwind::machineDown;
+        }
+        act("the program holds the session's end up");
+        break;
+    case Kind::refuseReminder:
+    case Kind::refuseControl:
+        if (!running()) {
+            act("(nothing runs)");
+            return;
+        }
+        if (event.kind == Kind::refuseReminder) {
+            ui().failingLoads.insert(&reminder);
+        } else {
+            ui().failingControls.insert({&reminder, std::string{ReminderWindow::countLabel}});
+        }
+        spoilJob();
+        break;
+    case Kind::refuseTimer:
+        refuseTimerNext_ = true;
+        spoilJob();
+        break;
+    case Kind::refusePower:
+        services_.requestsAccepted = false;
+        refusePowerSeconds_ = event.count;
+        break;
+    case Kind::refuseStart: refuseStartNext_ = true; break;
+    }
+    afterStep(false);
+}
+
+// After every step: what the program did, then the promises.
+void World::afterStep(bool mainTicked) {
+    if (!program_) {
+        return;
+    }
+    scanCalls();
+    const auto& main = mainLayout();
+    const auto& reminder = reminderLayout();
+    const bool reminderThere = ui().isLoaded(reminder);
+    if (reminder_ && !reminder_->closed && !reminderThere) {
+        reminder_->closed = true;
+        act("the reminder closes");
+    }
+    if (running() && ui().isLoaded(main)) {
+        if (mainTicked) {
+            const std::string label = ui().text(main, MainWindow::clockLabel);
+            if (label != expectedLabel(clock_)) {
+                breakPromise("the clock is right",
+                             "after a tick at " + stamp(clock_) + " the label shows \"" + readable(label) + "\"");
+            }
+        }
+        const bool enabled = ui().state(main).enabled;
+        if (enabled == reminderThere) {
+            breakPromise("one reminder",
+                         std::string{"the main window is "} + (enabled ? "enabled" : "disabled") +
+                             (reminderThere ? " while the reminder is open" : " with no reminder open"));
+        }
+    }
+    if (running() && ui().quitPosted) {
+        programEnded_ = true;
+        act("no window is left: the program ends");
+    }
+    checkFiles();
+    watchJob();
+    if (goingDown_) {
+        act("the machine goes down");
+        throw Unwind::machineDown;
+    }
+}
+
+// The calls the story tells of, once each.
+void World::scanCalls() {
+    auto& calls = ui().calls;
+    const std::string reminderLoad = fakes::call({"loadWindow", reminderLayout().title});
+    const std::string mainVisible = fakes::call({"setVisible", mainLayout().title, ""});
+    for (; program_->scanned < calls.size(); ++program_->scanned) {
+        const std::string& line = calls[program_->scanned];
+        if (startsWith(line, reminderLoad)) {
+            ++reminderLoadsSeen_;
+            if (reminderLoadsSeen_ > remindersCreated_) {
+                remindersCreated_ = reminderLoadsSeen_;
+                if (!ui().failingLoads.empty() || !ui().failingControls.empty()) {
+                    act("the reminder window cannot be made");
+                    ui().failingLoads.clear();
+                    ui().failingControls.clear();
+                } else {
+                    act("the reminder window is loaded again while it is open");
+                }
+            }
+        } else if (startsWith(line, "messageBox ")) {
+            act("message box \"" + readable(line.substr(11, line.find(" flags=") - 11)) + "\", answered");
+        } else if (startsWith(line, mainVisible)) {
+            act(line.back() == '1' ? "the main window shows" : "the main window hides");
+        } else if (startsWith(line, "setMenuChecked ")) {
+            act("开机自动运行 " + std::string{line.back() == '1' ? "on" : "off"});
+        }
+    }
+}
+
+// The promises.
+
+// The time the fields set, as a person reads them: a minute from 0 to 59
+// and an hour from 0 to 23; an hour with no number in it is hour 0, except
+// before minute 0, where neither field says anything.
+std::optional<std::pair<int, int>> World::setTime() const {
+    const auto& hour = fields_[0].number;
+    const auto& minute = fields_[1].number;
+    if (!minute || *minute < 0 || *minute > 59) {
+        return std::nullopt;
+    }
+    if (!hour && *minute == 0) {
+        return std::nullopt;
+    }
+    const int h = hour.value_or(0);
+    if (h < 0 || h > 23) {
+        return std::nullopt;
+    }
+    return std::pair{h, *minute};
+}
+
+// The start of the set minute of the set time's occurrence that `moment`
+// lies within, from `before` seconds before it to `after` seconds after its
+// start; nothing when it lies near none.
+std::optional<std::int64_t> World::occurrenceAround(std::int64_t moment, int before, int after) const {
+    const auto set = setTime();
+    if (!set) {
+        return std::nullopt;
+    }
+    const std::int64_t today = moment / kDay * kDay + set->first * 3600 + set->second * 60;
+    for (const std::int64_t occurrence : {today - kDay, today, today + kDay}) {
+        if (moment >= occurrence - before && moment < occurrence + after) {
+            return occurrence;
+        }
+    }
+    return std::nullopt;
+}
+
+void World::checkFiles() {
+    for (int i = 0; i < 2; ++i) {
+        const auto found = services_.files.find(kFiles[i]);
+        const bool there = found != services_.files.end();
+        if (there != savedExists_[i] || (there && found->second != saved_[i].gbk)) {
+            breakPromise("nothing lost",
+                         std::string{kFiles[i]} + " holds \"" + (there ? readable(found->second) : "(no file)") +
+                             "\", but the last save that went through wrote \"" + readable(saved_[i].gbk) + "\"");
+        }
+    }
+}
+
+void World::spoilJob() {
+    if (watch_) {
+        watch_->spoiled = true;
+    }
+}
+
+// A clock that runs with ticks from the warning half minute's first second
+// to the set minute's last, with a time set and nobody cancelling, quitting
+// or typing: something asks for power-off in that window.
+void World::watchJob() {
+    if (!running()) {
+        spoilJob();
+    }
+    if (watch_ && clock_ >= watch_->setMinute + 59) {
+        const JobWatch watched = *watch_;
+        watch_.reset();
+        setMinutesRunThrough_ += watched.spoiled ? 0 : 1;
+        // Closed early, the reminder leaves the set minute to the clock's
+        // exact-time trigger, which asks only when the fields hold the time
+        // as the clock writes it: "8" and "5", not "08" or "05".
+        const auto set = setTime();
+        const bool plain = set && fields_[0].gbk == std::to_string(set->first) &&
+                           fields_[1].gbk == std::to_string(set->second);
+        if (!watched.spoiled && (!watched.closedEarly || plain)) {
+            breakPromise("it does its job", "the clock ran with ticks from " + stamp(watched.setMinute - kWarning) +
+                                                " through the set minute, and nothing asked for power-off");
+        }
+    }
+}
+
+// The warning half minute's first second, reached by a tick.
+void World::startWatch() {
+    const auto occurrence = occurrenceAround(clock_, kWarning, 0);
+    if (watch_ || !occurrence || clock_ != *occurrence - kWarning) {
+        return;
+    }
+    const bool faulty = !ui().failingLoads.empty() || !ui().failingControls.empty() || refuseTimerNext_;
+    watch_ = JobWatch{*occurrence, faulty || reminderOpen()};
+}
+
+void World::powerRequested(unsigned flags, bool accepted) {
+    const bool powerOff = (flags & 8u) != 0 || (flags & 3u) == 1;
+    act(std::string{"asks for "} + (powerOff ? "power-off" : "a restart") + (accepted ? "" : " (refused)"));
+    if (watch_ && powerOff && clock_ >= watch_->setMinute - kWarning && clock_ < watch_->setMinute + 60) {
+        // The job is done.
+        setMinutesRunThrough_ += watch_->spoiled ? 0 : 1;
+        watch_.reset();
+    }
+    if (programEnded_) {
+        breakPromise("one reminder", "a power request after the program ended");
+    }
+    if (accepted) {
+        goingDown_ = true;
+    }
+    if (askingButton_) {
+        return;
+    }
+    const std::string when = " at " + stamp(clock_);
+    if (buttonInGuard_) {
+        breakPromise("never unwarned", "a key pressed in the reminder's first second asked for power-off" + when);
+    }
+    if (!powerOff) {
+        breakPromise("never unwarned", "a restart nobody asked for" + when);
+    }
+    const auto set = setTime();
+    if (!set) {
+        breakPromise("never at a time nobody set", "power-off asked" + when + " while the fields set no time");
+    }
+    const bool countRanOut = reminder_ && !reminder_->closed && reminderOpen() && reminder_->ticks > countStart();
+    if (countRanOut) {
+        if (!reminder_->occurrence) {
+            breakPromise("never at a time nobody set",
+                         "a reminder opened at " + stamp(reminder_->openedAt) +
+                             ", warning of no set time, counted out and asked for power-off" + when);
+        }
+        const std::int64_t occurrence = *reminder_->occurrence;
+        if (clock_ >= occurrence + kOverAfter) {
+            breakPromise("never at a time nobody set", "power-off asked" + when + " for the occurrence of " +
+                                                           stamp(occurrence) + " (its reminder opened at " +
+                                                           stamp(reminder_->openedAt) + "), which is over");
+        }
+        if (occurrence % kDay != set->first * 3600 + set->second * 60) {
+            breakPromise("never at a time nobody set", "power-off asked" + when + " for " + stamp(occurrence) +
+                                                           ", but the fields now set another time");
+        }
+        return;
+    }
+    const std::int64_t minuteStart = clock_ - clock_ % 60;
+    const bool inSetMinute = minuteStart % kDay == set->first * 3600 + set->second * 60;
+    if (inSetMinute && warnedOnTime_.contains(minuteStart)) {
+        return;
+    }
+    std::string what = "power-off asked" + when + " with no count run out";
+    what += inSetMinute ? ", inside a set minute whose reminder never opened in its warning half minute"
+                        : ", outside the set minute";
+    if (reminder_ && !reminder_->closed) {
+        what += "; the reminder on screen opened at " + stamp(reminder_->openedAt) + " and ticked " +
+                std::to_string(reminder_->ticks) + " time(s)";
+    }
+    breakPromise("never unwarned", what);
+}
+
+void World::breakPromise(const std::string& promise, const std::string& what) {
+    if (!broken_) {
+        broken_ = Broken{promise, what};
+        act("PROMISE BROKEN: " + promise + ": " + what);
+    }
+    throw Unwind::broken;
+}
+
+std::optional<Broken> World::run() {
+    try {
+        startProgram();
+    } catch (Unwind) {
+        return broken_;
+    }
+    while (next_ < events_.size() || pendingTicks_ > 0) {
+        try {
+            if (pendingTicks_ > 0) {
+                story_.push_back(stamp(clock_) + "  (" + std::to_string(pendingTicks_) + " s of ticks go on)");
+                apply(Event{Kind::ticks, 0});
+            } else {
+                applyNext();
+            }
+            if (programEnded_ && program_) {
+                program_.reset();
+            }
+        } catch (const fakes::ProgramEnded& ended) {
+            act("the program ends with code " + std::to_string(ended.code));
+            program_.reset();
+            if (ended.code != 0) {
+                broken_ = Broken{"one reminder", "退出 ended the program with code " + std::to_string(ended.code)};
+                return broken_;
+            }
+        } catch (Unwind why) {
+            switch (why) {
+            case Unwind::sequenceOver: return broken_;
+            case Unwind::broken: return broken_;
+            case Unwind::machineDown:
+                program_.reset();
+                machineDown_ = true;
+                goingDown_ = false;
+                break;
+            case Unwind::restart:
+                program_.reset();
+                try {
+                    startProgram();
+                } catch (Unwind) {
+                    return broken_;
+                }
+                break;
+            }
+        }
+    }
+    return broken_;
+}
+
+} // namespace tavmoor::simulation
