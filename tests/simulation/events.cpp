@@ -1,6 +1,7 @@
 #include "simulation/events.h"
 
 #include "layouts/gbk_texts.h"
+#include "layouts/layouts.h"
 
 #include <array>
 #include <chrono>
@@ -133,7 +134,11 @@ std::string describe(const Event& event) {
     case Kind::autostartBox: return "click the 开机自动运行 box";
     case Kind::sessionEnd: return "Windows ends the session";
     case Kind::refuseReminder: return "fault: the next reminder window cannot be made";
-    case Kind::refuseControl: return "fault: the next reminder's count label cannot be made";
+    case Kind::refuseControl: {
+        const auto& controls = layouts::reminderWindow().controls;
+        const auto& control = controls[static_cast<std::size_t>(event.field) % controls.size()];
+        return "fault: the next reminder's " + readable(std::string{control.name}) + " cannot be made";
+    }
     case Kind::refuseTimer: return "fault: the next reminder's timer never ticks";
     case Kind::refusePower: return "fault: power requests refused for " + std::to_string(event.count) + " s";
     case Kind::refuseStart: return "fault: the next start's main window cannot be made";

@@ -62,7 +62,7 @@ enum class Kind {
     autostartBox,   // the main window's 开机自动运行 box clicked
     sessionEnd,     // Windows ends the session (log off, someone else's shutdown)
     refuseReminder, // the next reminder window cannot be made
-    refuseControl,  // the next reminder window's count label cannot be made
+    refuseControl,  // a control of the next reminder window (`field`: which) cannot be made
     refuseTimer,    // the next reminder window's timer never ticks
     refusePower,    // power requests refused for the next `count` seconds
     refuseStart,    // the next start's main window cannot be made

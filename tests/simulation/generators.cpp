@@ -198,6 +198,13 @@ rc::Gen<Event> eventGen() {
         event.count = seconds;
         return event;
     });
+    // The count label most often: the count starts from its text.
+    const Gen<Event> refuseControl = gen::map(gen::weightedOneOf<int>({{3, gen::just(4)}, {2, gen::inRange(0, 5)}}),
+                                              [](int control) {
+                                                  Event event = simple(Kind::refuseControl);
+                                                  event.field = control;
+                                                  return event;
+                                              });
     return gen::weightedOneOf<Event>({
         {60, ticks},
         {12, jumping(Kind::sleep, false)},
@@ -223,7 +230,7 @@ rc::Gen<Event> eventGen() {
         {2, just(Kind::autostartBox)},
         {1, just(Kind::sessionEnd)},
         {2, just(Kind::refuseReminder)},
-        {2, just(Kind::refuseControl)},
+        {2, refuseControl},
         {2, just(Kind::refuseTimer)},
         {2, refusePower},
         {1, just(Kind::refuseStart)},

@@ -539,7 +539,9 @@ void World::apply(const Event& event) {
         if (event.kind == Kind::refuseReminder) {
             ui().failingLoads.insert(&reminder);
         } else {
-            ui().failingControls.insert({&reminder, std::string{ReminderWindow::countLabel}});
+            const auto& controls = reminder.controls;
+            const auto& control = controls[static_cast<std::size_t>(event.field) % controls.size()];
+            ui().failingControls.insert({&reminder, std::string{control.name}});
         }
         spoilJob();
         break;
