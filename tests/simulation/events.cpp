@@ -108,6 +108,7 @@ std::string describe(const Event& event) {
     case Kind::type:
         return std::string{"type "} + quoted(event.text) + (event.field == 0 ? " as the hour" : " as the minute");
     case Kind::leaveField: return "leave the field";
+    case Kind::answerBox: return "answer the message box";
     case Kind::save: {
         const char* refused[] = {"", " (1.txt refused)", " (2.txt refused)", " (both files refused)"};
         return std::string{"click 保存关机时间"} + refused[event.refused & 3];

@@ -44,6 +44,7 @@ enum class Kind {
     daylightSaving, // an hour forward (spring) or back (autumn)
     type,           // a text typed into a field (`field` 0 hour, 1 minute)
     leaveField,     // the focus leaves the field last typed in (range check)
+    answerBox,      // the range check's message box answered
     save,           // 保存关机时间; `refused`: bit 0 1.txt, bit 1 2.txt refused
     restart,        // the program ends (the machine rebooted) and starts again
     powerOffNow,    // the reminder's 立即关机 clicked

@@ -42,6 +42,10 @@ FieldText written(int form, int value, int bound) {
     case 11: return text("+" + decimal(value), value, "plus sign");
     case 12: return text(decimal(value) + ".5", value, "decimal");
     case 13: return text("\xa1\xa1" + decimal(value), value, "ideographic space");
+    // Read whole, these are out of range and the range check objects; read
+    // as the digits before the first other character they set a time.
+    case 14: return text(decimal(bound - 1) + ".99999999", bound - 1, "just below the bound");
+    case 15: return text(decimal(value) + "e2", value, "with an exponent");
     default: return text(decimal(value), value, "plain");
     }
 }
@@ -57,7 +61,7 @@ Gen<int> minuteGen() {
         {{3, gen::just(0)}, {3, gen::just(59)}, {1, gen::just(1)}, {1, gen::just(30)}, {5, gen::inRange(0, 60)}});
 }
 
-Gen<int> formGen() { return gen::weightedOneOf<int>({{24, gen::just(0)}, {6, gen::inRange(1, 14)}}); }
+Gen<int> formGen() { return gen::weightedOneOf<int>({{24, gen::just(0)}, {7, gen::inRange(1, 16)}}); }
 
 std::int64_t daysFromCivil(int year, unsigned month, unsigned day) {
     using namespace std::chrono;
@@ -212,6 +216,7 @@ rc::Gen<Event> eventGen() {
         {3, daylight},
         {16, typing},
         {6, just(Kind::leaveField)},
+        {6, just(Kind::answerBox)},
         {8, save},
         {8, just(Kind::restart)},
         {4, just(Kind::powerOffNow)},

@@ -147,9 +147,11 @@ void World::startProgram() {
     programEnded_ = false;
     machineDown_ = false;
     mainTickOwed_ = false;
+    boxOpen_ = false;
     goingDown_ = false;
     reminder_.reset();
     warnedOnTime_.clear();
+    warned_.clear();
     focus_.reset();
     remindersCreated_ = 0;
     reminderLoadsSeen_ = 0;
@@ -163,6 +165,7 @@ void World::startProgram() {
     }
     shell::bindProgram(toolkit, services_, program_->state);
     toolkit.duringModal[&reminderLayout()] = [this] { reminderLoop(); };
+    toolkit.duringMessageBox = [this] { boxLoop(); };
     if (!toolkit.loadWindow(mainLayout(), nullptr, false)) {
         act("the main window cannot be made: the program ends");
         program_.reset();
@@ -201,6 +204,7 @@ void World::reminderLoop() {
     if (const auto around = occurrenceAround(clock_, kWarning, 60)) {
         opened.occurrence = *around;
         opened.late = clock_ >= *around;
+        warned_.insert(*around);
         if (!opened.late) {
             warnedOnTime_.insert(*around);
         }
@@ -227,10 +231,33 @@ void World::reminderLoop() {
     }
 }
 
+// The range check's message box: task-modal, its own loop runs the events
+// (the clock ticks on, a reminder may open) until a person answers it; it
+// returns once whatever opened inside it is gone.
+void World::boxLoop() {
+    scanCalls();
+    struct Open {
+        bool& open;
+        explicit Open(bool& o) : open(o) { open = true; }
+        ~Open() { open = false; }
+    } open{boxOpen_};
+    boxAnswered_ = false;
+    while (!boxAnswered_) {
+        if (pendingTicks_ > 0) {
+            runTicks();
+            continue;
+        }
+        if (next_ >= events_.size()) {
+            throw Unwind::sequenceOver;
+        }
+        applyNext();
+    }
+}
+
 // The main window as a person reaches it: loaded and enabled, and shown
 // first from the tray icon when hidden (when `showFirst`).
 bool World::mainUsable(bool showFirst) {
-    if (!running() || !ui().isLoaded(mainLayout()) || !ui().state(mainLayout()).enabled) {
+    if (!running() || boxOpen_ || !ui().isLoaded(mainLayout()) || !ui().state(mainLayout()).enabled) {
         return false;
     }
     if (!ui().visible(mainLayout()) || ui().positionState(mainLayout()) == toolkit::PositionState::minimised) {
@@ -387,8 +414,21 @@ void World::apply(const Event& event) {
             act("(no field has the focus)");
             return;
         }
-        ui().raiseLostFocus(main, *focus_ == 0 ? MainWindow::hourField : MainWindow::minuteField);
-        focus_.reset();
+        {
+            const std::size_t boxes = ui().messageBoxes.size();
+            ui().raiseLostFocus(main, *focus_ == 0 ? MainWindow::hourField : MainWindow::minuteField);
+            if (running() && ui().messageBoxes.size() == boxes) {
+                focus_.reset(); // after a message the focus is back in the field
+            }
+            break;
+        }
+    case Kind::answerBox:
+        if (!boxOpen_ || boxAnswered_) {
+            act("(no message box)");
+            return;
+        }
+        boxAnswered_ = true;
+        act("the message box closes");
         break;
     case Kind::save:
         if (!mainUsable(true)) {
@@ -618,7 +658,7 @@ void World::scanCalls() {
                 }
             }
         } else if (startsWith(line, "messageBox ")) {
-            act("message box \"" + readable(line.substr(11, line.find(" flags=") - 11)) + "\", answered");
+            act("message box \"" + readable(line.substr(11, line.find(" flags=") - 11)) + "\" opens");
         } else if (startsWith(line, mainVisible)) {
             act(line.back() == '1' ? "the main window shows" : "the main window hides");
         } else if (startsWith(line, "setMenuChecked ")) {
@@ -714,7 +754,10 @@ void World::startWatch() {
         return;
     }
     const bool faulty = !ui().failingLoads.empty() || !ui().failingControls.empty() || refuseTimerNext_;
-    watch_ = JobWatch{*occurrence, faulty || reminderOpen()};
+    // One reminder per occurrence: one already shown (the clock was set
+    // back through its warning) is not shown again, and a late one closed
+    // with its close box or Esc left that occurrence to nobody.
+    watch_ = JobWatch{*occurrence, faulty || reminderOpen() || warned_.contains(*occurrence)};
 }
 
 void World::powerRequested(unsigned flags, bool accepted) {

@@ -92,6 +92,7 @@ private:
     bool running() const;
     fakes::FakeToolkit& ui();
     void reminderLoop();
+    void boxLoop();
     bool innerLoopDone();
     bool reminderOpen();
     bool mainUsable(bool showFirst);
@@ -130,6 +131,8 @@ private:
     bool reminderTicksFirst_ = false;
     int depth_ = 0;
     bool mainTickOwed_ = false;
+    bool boxOpen_ = false;
+    bool boxAnswered_ = false;
 
     // What the person typed and saved, with its meaning.
     FieldText fields_[2];
@@ -141,6 +144,7 @@ private:
     int remindersCreated_ = 0;
     int reminderLoadsSeen_ = 0;
     std::set<std::int64_t> warnedOnTime_;
+    std::set<std::int64_t> warned_; // late or on time
     std::optional<JobWatch> watch_;
     bool askingButton_ = false;
     bool buttonInGuard_ = false;
