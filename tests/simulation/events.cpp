@@ -82,6 +82,20 @@ std::string stamp(std::int64_t clock) {
     return text;
 }
 
+services::LocalTime localTimeOf(std::int64_t clock) {
+    using namespace std::chrono;
+    const sys_seconds moment{seconds{clock}};
+    const sys_days date = floor<days>(moment);
+    const year_month_day ymd{date};
+    const hh_mm_ss time{moment - date};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(time.hours().count()),
+            static_cast<int>(time.minutes().count()),
+            static_cast<int>(time.seconds().count())};
+}
+
 std::string describe(const Start& start) {
     std::string text = "start at " + stamp(start.clock) + ", ";
     if (start.filesMissing) {

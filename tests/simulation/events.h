@@ -4,6 +4,8 @@
 // (world.h) carries them out.
 #pragma once
 
+#include "services/local_time.h"
+
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -97,7 +99,9 @@ std::ostream& operator<<(std::ostream& out, const Start& start);
 // GBK text shown for a reader of the story: the program's known texts in
 // Chinese, other bytes above 0x7F as \x escapes.
 std::string readable(const std::string& gbk);
-// Seconds since 1970 as "2026-12-12 22:29:30".
+// Seconds since 1970 as "2026-12-12 22:29:30", and as the local time the
+// services give.
 std::string stamp(std::int64_t clock);
+services::LocalTime localTimeOf(std::int64_t clock);
 
 } // namespace tavmoor::simulation

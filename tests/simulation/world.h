@@ -87,6 +87,11 @@ private:
     };
     enum class Unwind { sequenceOver, restart, machineDown, broken };
 
+    static constexpr std::int64_t kDay = 86400;
+    static constexpr int kWarning = 30;    // the warning half minute before the set minute
+    static constexpr int kOverAfter = 120; // an occurrence is over from the second minute after its set minute
+    static constexpr const char* kFiles[2] = {"1.txt", "2.txt"};
+
     // The program.
     void startProgram();
     bool running() const;
@@ -108,7 +113,8 @@ private:
     void afterStep(bool mainTicked);
     void scanCalls();
 
-    // The promises.
+    // The promises (promises.cpp).
+    void checkLabel();
     std::optional<std::pair<int, int>> setTime() const;
     std::optional<std::int64_t> occurrenceAround(std::int64_t moment, int before, int after) const;
     void checkFiles();
