@@ -1,7 +1,13 @@
 // What can happen to a running Tavmoor, as plain values: the start of a
 // simulated world (the clock, the settings files) and the events drawn
-// after it. RapidCheck generates and shrinks them (events.cpp); the world
-// (world.h) carries them out.
+// after it. RapidCheck generates and shrinks them (generators.cpp); the
+// world (world.h) carries them out.
+//
+// Left out, as the doubles cannot express them: the reminder made active
+// again (the key guard counts from its opening here), the taskbar coming
+// back and a refused tray icon (the toolkit handles both; nothing reaches
+// the handlers), and daylight saving at its own hour (an hour's jump comes
+// whenever the event does).
 #pragma once
 
 #include "services/local_time.h"
