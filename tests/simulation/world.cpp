@@ -16,6 +16,8 @@ using layouts::ReminderWindow;
 namespace {
 
 constexpr int kKeyGuardMs = 1000; // the reminder's first second on screen
+// Marks a story line that is no event of the sequence.
+constexpr char kGoesOn[] = "\x01";
 
 const toolkit::WindowLayout& mainLayout() { return layouts::mainWindow(); }
 const toolkit::WindowLayout& reminderLayout() { return layouts::reminderWindow(); }
@@ -76,11 +78,16 @@ void World::setClock(std::int64_t clock) {
 
 void World::act(const std::string& what) { story_.back() += "\n        " + clockOnly(clock_) + "  " + what; }
 
+// Each event numbered as it stands in the sequence; the lines between
+// (the start, ticks that go on after a nested loop) are not.
 std::string World::story() const {
     std::string text;
-    for (std::size_t i = 0; i < story_.size(); ++i) {
-        text += i == 0 ? "   " : std::to_string(i) + ". ";
-        text += story_[i] + "\n";
+    int number = 0;
+    for (const auto& line : story_) {
+        text += line.rfind(kGoesOn, 0) == 0 ? "   " + line.substr(std::string_view{kGoesOn}.size())
+                : &line == &story_.front()  ? "   " + line
+                                            : std::to_string(++number) + ". " + line;
+        text += "\n";
     }
     return text;
 }
@@ -613,7 +620,8 @@ std::optional<Broken> World::run() {
     while (next_ < events_.size() || pendingTicks_ > 0) {
         try {
             if (pendingTicks_ > 0) {
-                story_.push_back(stamp(clock_) + "  (" + std::to_string(pendingTicks_) + " s of ticks go on)");
+                story_.push_back(kGoesOn + stamp(clock_) + "  (" + std::to_string(pendingTicks_) +
+                                 " s of ticks go on)");
                 apply(Event{Kind::ticks, 0});
             } else {
                 applyNext();
