@@ -33,8 +33,10 @@ std::string expectedLabel(std::int64_t clock) {
     return text;
 }
 
+} // namespace
+
 // The count the reminder starts from, as its layout shows it.
-int countStart() {
+int World::countStart() {
     for (const auto& control : layouts::reminderWindow().controls) {
         if (control.name == ReminderWindow::countLabel) {
             return std::stoi(std::string{control.text});
@@ -42,8 +44,6 @@ int countStart() {
     }
     return 0;
 }
-
-} // namespace
 
 void World::checkLabel() {
     const std::string label = ui().text(layouts::mainWindow(), MainWindow::clockLabel);

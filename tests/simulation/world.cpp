@@ -4,7 +4,9 @@
 #include "layouts/roles.h"
 #include "shell/program.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -115,6 +117,7 @@ void World::startProgram() {
     focus_.reset();
     remindersCreated_ = 0;
     reminderLoadsSeen_ = 0;
+    reloadedAt_.reset();
     spoilJob();
     fields_[0] = saved_[0];
     fields_[1] = saved_[1];
@@ -137,31 +140,44 @@ void World::startProgram() {
     checkAfterStart();
 }
 
-// The nested message loop of the modal reminder: the events go on inside
-// it until the window is gone.
-void World::reminderLoop() {
-    if (depth_ > 0) {
-        breakPromise("one reminder", "a second reminder window opened while one was on screen");
-    }
-    ++remindersCreated_;
-    ++remindersOpened_;
+// A reminder on screen from `at`: for the occurrence whose warning half
+// minute or set minute that lies in, if any.
+void World::remind(std::int64_t at, const std::string& what) {
     OpenReminder opened;
-    opened.openedAt = clock_;
-    opened.timerRefused = refuseTimerNext_;
-    refuseTimerNext_ = false;
-    if (const auto around = occurrenceAround(clock_, kWarning, 60)) {
+    opened.openedAt = at;
+    reloadedAt_.reset();
+    if (const auto around = occurrenceAround(at, kWarning, 60)) {
         opened.occurrence = *around;
-        opened.late = clock_ >= *around;
+        opened.late = at >= *around;
         warned_.insert(*around);
         if (!opened.late) {
             warnedOnTime_.insert(*around);
         }
     }
     reminder_ = opened;
-    act(std::string{"the reminder opens"} +
-        (opened.occurrence ? (opened.late ? ", late, for " : " for ") + stamp(*opened.occurrence)
-                           : ", warning of no set time") +
-        (opened.timerRefused ? " (its timer never ticks)" : ""));
+    act(what + (opened.occurrence ? (opened.late ? ", late, for " : " for ") + stamp(*opened.occurrence)
+                                  : ", warning of no set time"));
+}
+
+// The nested message loop of the modal reminder: the events go on inside
+// it until the window is gone.
+void World::reminderLoop() {
+    // Opened from a tick nested in an earlier reminder's loop: that one must
+    // be gone by now.
+    const std::string destroyed = fakes::call({"event destroyed", reminderLayout().title});
+    const auto& calls = ui().calls;
+    if (depth_ > 0 && std::find(calls.begin() + static_cast<std::ptrdiff_t>(std::min(openedAtCall_, calls.size())),
+                                calls.end(), destroyed) == calls.end()) {
+        breakPromise("one reminder", "a second reminder window opened while one was on screen");
+    }
+    openedAtCall_ = calls.size();
+    ++remindersCreated_;
+    ++remindersOpened_;
+    remind(clock_, "the reminder opens");
+    reminder_->timerRefused = std::exchange(refuseTimerNext_, false);
+    if (reminder_->timerRefused) {
+        act("(its timer never ticks)");
+    }
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }
@@ -258,6 +274,7 @@ void World::oneSecond() {
         }
         ++reminder_->ticks;
         ui().raiseTick(reminderLayout(), ReminderWindow::clock);
+        noteCountShown();
     };
     const bool reminderWasOpen = reminderOpen();
     if (reminderTicksFirst_ && reminderWasOpen) {
@@ -275,6 +292,27 @@ void World::oneSecond() {
         tickReminder();
     }
     afterStep(mainTicked);
+}
+
+// A window loaded again while open that shows its whole count once more
+// warns afresh, as a new window would: from its loading on.
+void World::noteCountShown() {
+    if (!reminderOpen() || !reminder_) {
+        return;
+    }
+    const std::string shown = ui().text(reminderLayout(), ReminderWindow::countLabel);
+    char* end = nullptr;
+    const long count = std::strtol(shown.c_str(), &end, 10);
+    if (shown.empty() || *end != '\0') {
+        return;
+    }
+    if (count >= countStart() && reminder_->lowestShown < countStart()) {
+        const int ticks = reminder_->ticks;
+        remind(reloadedAt_.value_or(clock_ - 1), "the reminder counts from the start again");
+        reminder_->ticks = 1;
+        reminder_->secondsOpen = ticks > 0 ? 1 : 0;
+    }
+    reminder_->lowestShown = std::min<long>(reminder_->lowestShown, count);
 }
 
 // True when the main clock ticked and its tick came back in the same
@@ -599,6 +637,7 @@ void World::scanCalls() {
                     ui().failingControls.clear();
                 } else {
                     act("the reminder window is loaded again while it is open");
+                    reloadedAt_ = clock_;
                 }
             }
         } else if (startsWith(line, "messageBox ")) {

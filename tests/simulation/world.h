@@ -78,6 +78,7 @@ private:
         bool late = false;
         bool timerRefused = false;
         bool closed = false;
+        long lowestShown = 1L << 30; // the lowest count its label has shown
     };
     // A warning half minute and set minute the clock runs through with ticks.
     struct JobWatch {
@@ -97,6 +98,8 @@ private:
     bool running() const;
     fakes::FakeToolkit& ui();
     void reminderLoop();
+    void remind(std::int64_t at, const std::string& what);
+    void noteCountShown();
     void boxLoop();
     bool innerLoopDone();
     bool reminderOpen();
@@ -115,6 +118,7 @@ private:
 
     // The promises (promises.cpp).
     void checkLabel();
+    static int countStart();
     std::optional<std::pair<int, int>> setTime() const;
     std::optional<std::int64_t> occurrenceAround(std::int64_t moment, int before, int after) const;
     void checkFiles();
@@ -149,6 +153,8 @@ private:
     std::optional<OpenReminder> reminder_;
     int remindersCreated_ = 0;
     int reminderLoadsSeen_ = 0;
+    std::optional<std::int64_t> reloadedAt_;
+    std::size_t openedAtCall_ = 0; // the toolkit's calls when the last reminder opened
     std::set<std::int64_t> warnedOnTime_;
     std::set<std::int64_t> warned_; // late or on time
     std::optional<JobWatch> watch_;
