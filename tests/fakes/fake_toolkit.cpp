@@ -352,6 +352,10 @@ int FakeToolkit::messageBox(const Text& text, toolkit::BoxFlags flags, const std
     }
     calls.push_back(std::move(line));
     messageBoxes.push_back({text, flags, title});
+    if (duringMessageBox) {
+        const std::function<void()> action = duringMessageBox;
+        action();
+    }
     return messageBoxAnswer;
 }
 

@@ -16,7 +16,8 @@
 // - destroyWindow handles its posted request at once: the destroyed event
 //   runs and the window is unloaded before the call returns.
 // - A modal loadWindow runs the test's `duringModal` action for that window
-//   in place of the nested message loop, then returns.
+//   in place of the nested message loop, then returns; messageBox runs
+//   `duringMessageBox`, if set, in place of the box's loop.
 // - endProgram throws ProgramEnded, the only way a double can leave a
 //   [[noreturn]] call.
 #pragma once
@@ -112,6 +113,8 @@ public:
     bool quitPosted = false;
     // Runs inside a modal loadWindow of that window, in place of the nested loop.
     std::map<const WindowLayout*, std::function<void()>> duringModal;
+    // Runs inside messageBox while the box is open, in place of its nested loop.
+    std::function<void()> duringMessageBox;
     // Windows whose creation fails: loadWindow answers false.
     std::set<const WindowLayout*> failingLoads;
     // Controls that cannot be made: loading their window fails as a whole.

@@ -73,6 +73,21 @@ TEST_F(FakeToolkitContract, AModalDialogDisablesTheMainWindowUntilItIsDestroyed)
     EXPECT_TRUE(toolkit.quitPosted);
 }
 
+// The box's own loop: whatever runs while it is open comes before its answer.
+TEST_F(FakeToolkitContract, AMessageBoxRunsItsLoopBeforeItIsAnswered) {
+    toolkit.markLoaded(main);
+    std::size_t boxesDuring = 0;
+    toolkit.duringMessageBox = [&] {
+        boxesDuring = toolkit.messageBoxes.size();
+        toolkit.setText(main, MainWindow::hourField, "7");
+    };
+    toolkit.messageBoxAnswer = 2;
+    EXPECT_EQ(toolkit.messageBox("x", toolkit::BoxFlags::ok), 2);
+    EXPECT_EQ(boxesDuring, 1u) << "the box is recorded before its loop runs";
+    EXPECT_THAT(toolkit.calls,
+                ElementsAre("messageBox x flags=0x0", "setText " + std::string{MainWindow::hourField} + " 7"));
+}
+
 // As the real toolkit: a window short of a control is not loaded at all,
 // raises nothing and disables nothing; once the control can be made, it loads.
 TEST_F(FakeToolkitContract, AControlThatCannotBeMadeFailsTheWholeLoad) {

@@ -1,0 +1,226 @@
+// The promises, from the README, checked against the world's own record
+// of what the person did and saw: the fields' texts as typed and what they
+// mean, the saves that went through, when each reminder opened and how long
+// it counted, and what the program asked of Windows.
+#include "layouts/layouts.h"
+#include "layouts/roles.h"
+#include "simulation/world.h"
+
+#include <string>
+
+namespace tavmoor::simulation {
+
+using layouts::MainWindow;
+using layouts::ReminderWindow;
+
+namespace {
+
+// The clock label as a person reads the running date and time: year, month
+// and day, then the time down to its last field that is not zero.
+std::string expectedLabel(std::int64_t clock) {
+    const services::LocalTime t = localTimeOf(clock);
+    const auto part = [](int value, const char* unit) { return std::to_string(value) + unit; };
+    std::string text = part(t.year, "\xc4\xea") + part(t.month, "\xd4\xc2") + part(t.day, "\xc8\xd5");
+    if (t.hour != 0 || t.minute != 0 || t.second != 0) {
+        text += part(t.hour, "\xca\xb1");
+    }
+    if (t.minute != 0 || t.second != 0) {
+        text += part(t.minute, "\xb7\xd6");
+    }
+    if (t.second != 0) {
+        text += part(t.second, "\xc3\xeb");
+    }
+    return text;
+}
+
+} // namespace
+
+// The count the reminder starts from, as its layout shows it.
+int World::countStart() {
+    for (const auto& control : layouts::reminderWindow().controls) {
+        if (control.name == ReminderWindow::countLabel) {
+            return std::stoi(std::string{control.text});
+        }
+    }
+    return 0;
+}
+
+void World::checkLabel() {
+    const std::string label = ui().text(layouts::mainWindow(), MainWindow::clockLabel);
+    if (label != expectedLabel(clock_)) {
+        breakPromise("the clock is right",
+                     "after a tick at " + stamp(clock_) + " the label shows \"" + readable(label) + "\"");
+    }
+}
+
+void World::checkAfterStart() {
+    const std::string_view fields[2] = {MainWindow::hourField, MainWindow::minuteField};
+    for (int i = 0; i < 2; ++i) {
+        const std::string shown = ui().text(layouts::mainWindow(), fields[i]);
+        if (shown != saved_[i].gbk) {
+            breakPromise("nothing lost", std::string{"after a start the "} + (i == 0 ? "hour" : "minute") +
+                                             " field shows \"" + readable(shown) + "\", but the last save wrote \"" +
+                                             readable(saved_[i].gbk) + "\"");
+        }
+    }
+}
+
+// The time the fields set, as a person reads them: a minute from 0 to 59
+// and an hour from 0 to 23; an hour with no number in it is hour 0, except
+// before minute 0, where neither field says anything.
+std::optional<std::pair<int, int>> World::setTime() const {
+    const auto& hour = fields_[0].number;
+    const auto& minute = fields_[1].number;
+    if (!minute || *minute < 0 || *minute > 59) {
+        return std::nullopt;
+    }
+    if (!hour && *minute == 0) {
+        return std::nullopt;
+    }
+    const int h = hour.value_or(0);
+    if (h < 0 || h > 23) {
+        return std::nullopt;
+    }
+    return std::pair{h, *minute};
+}
+
+// The start of the set minute of the set time's occurrence that `moment`
+// lies within, from `before` seconds before it to `after` seconds after its
+// start; nothing when it lies near none.
+std::optional<std::int64_t> World::occurrenceAround(std::int64_t moment, int before, int after) const {
+    const auto set = setTime();
+    if (!set) {
+        return std::nullopt;
+    }
+    const std::int64_t today = moment / kDay * kDay + set->first * 3600 + set->second * 60;
+    for (const std::int64_t occurrence : {today - kDay, today, today + kDay}) {
+        if (moment >= occurrence - before && moment < occurrence + after) {
+            return occurrence;
+        }
+    }
+    return std::nullopt;
+}
+
+void World::checkFiles() {
+    for (int i = 0; i < 2; ++i) {
+        const auto found = services_.files.find(kFiles[i]);
+        const bool there = found != services_.files.end();
+        if (there != savedExists_[i] || (there && found->second != saved_[i].gbk)) {
+            breakPromise("nothing lost",
+                         std::string{kFiles[i]} + " holds \"" + (there ? readable(found->second) : "(no file)") +
+                             "\", but the last save that went through wrote \"" + readable(saved_[i].gbk) + "\"");
+        }
+    }
+}
+
+void World::spoilJob() {
+    if (watch_) {
+        watch_->spoiled = true;
+    }
+}
+
+// A clock that runs with ticks from the warning half minute's first second
+// to the set minute's last, with a time set and nobody cancelling, quitting
+// or typing: something asks for power-off in that window.
+void World::watchJob() {
+    if (!running()) {
+        spoilJob();
+    }
+    if (watch_ && clock_ >= watch_->setMinute + 59) {
+        const JobWatch watched = *watch_;
+        watch_.reset();
+        setMinutesRunThrough_ += watched.spoiled ? 0 : 1;
+        // Closed early, the reminder leaves the set minute to the clock's
+        // exact-time trigger, which reads the fields as numbers as the
+        // warning does: it asks however the time is written.
+        if (!watched.spoiled) {
+            breakPromise("it does its job", "the clock ran with ticks from " + stamp(watched.setMinute - kWarning) +
+                                                " through the set minute, and nothing asked for power-off");
+        }
+    }
+}
+
+// The warning half minute's first second, reached by a tick.
+void World::startWatch() {
+    const auto occurrence = occurrenceAround(clock_, kWarning, 0);
+    if (watch_ || !occurrence || clock_ != *occurrence - kWarning) {
+        return;
+    }
+    const bool faulty = !ui().failingLoads.empty() || !ui().failingControls.empty() || !ui().refusedTimers.empty();
+    // One reminder per occurrence: one already shown (the clock was set
+    // back through its warning) is not shown again, and a late one closed
+    // with its close box or Esc left that occurrence to nobody.
+    watch_ = JobWatch{*occurrence, faulty || reminderOpen() || warned_.contains(*occurrence)};
+}
+
+void World::powerRequested(unsigned flags, bool accepted) {
+    const bool powerOff = (flags & 8u) != 0 || (flags & 3u) == 1;
+    act(std::string{"asks for "} + (powerOff ? "power-off" : "a restart") + (accepted ? "" : " (refused)"));
+    if (watch_ && powerOff && clock_ >= watch_->setMinute - kWarning && clock_ < watch_->setMinute + 60) {
+        // The job is done.
+        setMinutesRunThrough_ += watch_->spoiled ? 0 : 1;
+        watch_.reset();
+    }
+    if (programEnded_) {
+        breakPromise("one reminder", "a power request after the program ended");
+    }
+    if (accepted) {
+        goingDown_ = true;
+    }
+    if (askingButton_) {
+        return;
+    }
+    const std::string when = " at " + stamp(clock_);
+    if (buttonInGuard_) {
+        breakPromise("never unwarned", "a key pressed in the reminder's first second asked for power-off" + when);
+    }
+    if (!powerOff) {
+        breakPromise("never unwarned", "a restart nobody asked for" + when);
+    }
+    const auto set = setTime();
+    if (!set) {
+        breakPromise("never at a time nobody set", "power-off asked" + when + " while the fields set no time");
+    }
+    const bool countRanOut = reminder_ && !reminder_->closed && reminderOpen() && reminder_->ticks > countStart();
+    if (countRanOut) {
+        if (!reminder_->occurrence) {
+            breakPromise("never at a time nobody set",
+                         "a reminder opened at " + stamp(reminder_->openedAt) +
+                             ", warning of no set time, counted out and asked for power-off" + when);
+        }
+        const std::int64_t occurrence = *reminder_->occurrence;
+        if (clock_ >= occurrence + kOverAfter) {
+            breakPromise("never at a time nobody set", "power-off asked" + when + " for the occurrence of " +
+                                                           stamp(occurrence) + " (its reminder opened at " +
+                                                           stamp(reminder_->openedAt) + "), which is over");
+        }
+        if (occurrence % kDay != set->first * 3600 + set->second * 60) {
+            breakPromise("never at a time nobody set", "power-off asked" + when + " for " + stamp(occurrence) +
+                                                           ", but the fields now set another time");
+        }
+        return;
+    }
+    const std::int64_t minuteStart = clock_ - clock_ % 60;
+    const bool inSetMinute = minuteStart % kDay == set->first * 3600 + set->second * 60;
+    if (inSetMinute && warnedOnTime_.contains(minuteStart)) {
+        return;
+    }
+    std::string what = "power-off asked" + when + " with no count run out";
+    what += inSetMinute ? ", inside a set minute whose reminder never opened in its warning half minute"
+                        : ", outside the set minute";
+    if (reminder_ && !reminder_->closed) {
+        what += "; the reminder on screen opened at " + stamp(reminder_->openedAt) + " and ticked " +
+                std::to_string(reminder_->ticks) + " time(s)";
+    }
+    breakPromise("never unwarned", what);
+}
+
+void World::breakPromise(const std::string& promise, const std::string& what) {
+    if (!broken_) {
+        broken_ = Broken{promise, what};
+        act("PROMISE BROKEN: " + promise + ": " + what);
+    }
+    throw Unwind::broken;
+}
+
+} // namespace tavmoor::simulation

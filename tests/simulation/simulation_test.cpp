@@ -1,0 +1,148 @@
+// The whole program through simulated days and nights: sequences of events
+// drawn from a seed (RapidCheck), each run in a world of its own, with the
+// README's promises checked after every step. A broken promise is shrunk to
+// a short sequence and told as a story.
+//
+// Every run prints its seed. The same seed replays the same sequences:
+//   RC_PARAMS="seed=1234" build/native/tests/simulation/tavmoor_simulation_tests
+// and RapidCheck's own RC_PARAMS="reproduce=..." (printed after a failure)
+// replays the shrunk sequence alone.
+// TAVMOOR_SIMULATION_SEQUENCES=N runs N sequences instead of the CI's set;
+// TAVMOOR_SIMULATION_MINUTES=M runs rounds of them, each with the next
+// seed, until M minutes have passed (the long mode).
+#include "simulation/generators.h"
+#include "simulation/world.h"
+
+#include <gtest/gtest.h>
+#include <rapidcheck.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace tavmoor::simulation {
+namespace {
+
+// The CI's fixed set: these many sequences from this seed, each of up to
+// kMaxEvents events.
+constexpr std::uint64_t kCiSeed = 20261213;
+constexpr int kCiSequences = 600;
+constexpr int kMaxEvents = 150;
+
+std::optional<long> fromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::strtol(value, nullptr, 10);
+}
+
+// RapidCheck's configuration from RC_PARAMS, with the CI's seed, number
+// of sequences and their length where it names none. Set before RapidCheck
+// first reads it, so the configuration it prints is the one used.
+void configure() {
+    const char* given = std::getenv("RC_PARAMS");
+    std::string params = given != nullptr ? given : "";
+    const auto add = [&params](const std::string& key, const std::string& value) {
+        if (params.find(key + "=") == std::string::npos) {
+            params += " " + key + "=" + value;
+        }
+    };
+    add("seed", std::to_string(kCiSeed));
+    add("max_success", std::to_string(fromEnvironment("TAVMOOR_SIMULATION_SEQUENCES").value_or(kCiSequences)));
+    add("max_size", std::to_string(kMaxEvents));
+    setenv("RC_PARAMS", params.c_str(), 1);
+}
+
+// What the sequences covered, and where the first broken promise showed.
+struct Coverage {
+    long sequences = 0;
+    long events = 0;
+    std::int64_t seconds = 0;
+    long setMinutesRunThrough = 0;
+    long sequencesRunThrough = 0;
+    long reminders = 0;
+    long sequencesWarned = 0;
+    std::optional<long> firstBrokenAfterEvents;
+    std::optional<long> firstBrokenInSequence;
+};
+
+Coverage coverage;
+
+void runOneSequence() {
+    const Start start = *startGen();
+    const auto events = *rc::gen::resize(kMaxEvents, rc::gen::container<std::vector<Event>>(eventGen()));
+    World world(start, events);
+    const auto broken = world.run();
+    ++coverage.sequences;
+    coverage.events += world.eventsRun();
+    coverage.setMinutesRunThrough += world.setMinutesRunThrough();
+    coverage.sequencesRunThrough += world.setMinutesRunThrough() > 0 ? 1 : 0;
+    coverage.reminders += world.remindersOpened();
+    coverage.sequencesWarned += world.remindersOpened() > 0 ? 1 : 0;
+    coverage.seconds += world.simulatedSeconds() > 0 ? world.simulatedSeconds() : 0;
+    if (broken) {
+        if (!coverage.firstBrokenAfterEvents) {
+            coverage.firstBrokenAfterEvents = coverage.events;
+            coverage.firstBrokenInSequence = coverage.sequences;
+        }
+        RC_FAIL("promise broken: " + broken->promise + "\n  " + broken->what + "\n\nThe story (" +
+                std::to_string(world.eventsRun()) + " events):\n" + world.story());
+    }
+}
+
+rc::detail::TestMetadata metadata() {
+    rc::detail::TestMetadata described;
+    described.id = "simulation";
+    described.description = "the promises hold through simulated days and nights";
+    return described;
+}
+
+bool report(const rc::detail::TestResult& result, std::uint64_t seed) {
+    if (result.template is<rc::detail::SuccessResult>()) {
+        return true;
+    }
+    std::ostringstream message;
+    rc::detail::printResultMessage(result, message);
+    ADD_FAILURE() << "seed " << seed << ": the first broken promise showed in sequence "
+                  << coverage.firstBrokenInSequence.value_or(0) << ", after "
+                  << coverage.firstBrokenAfterEvents.value_or(0) << " events in all\n"
+                  << message.str() << "\nReplay: RC_PARAMS=\"seed=" << seed << "\"";
+    return false;
+}
+
+TEST(Simulation, ThePromisesHoldThroughSimulatedDaysAndNights) {
+    configure();
+    const rc::detail::TestParams configured = rc::detail::configuration().testParams;
+    const auto started = std::chrono::steady_clock::now();
+    if (const auto minutes = fromEnvironment("TAVMOOR_SIMULATION_MINUTES")) {
+        // The long mode: round after round, each with the next seed.
+        const auto until = started + std::chrono::minutes{*minutes};
+        for (std::uint64_t round = 0; std::chrono::steady_clock::now() < until; ++round) {
+            rc::detail::TestParams params = configured;
+            params.seed = configured.seed + round;
+            std::cout << "simulation: seed " << params.seed << ", " << params.maxSuccess
+                      << " sequences (replay with RC_PARAMS=\"seed=" << params.seed << "\")" << std::endl;
+            if (!report(rc::detail::checkTestable(&runOneSequence, metadata(), params), params.seed)) {
+                break;
+            }
+        }
+    } else {
+        std::cout << "simulation: seed " << configured.seed << ", " << configured.maxSuccess
+                  << " sequences (replay with RC_PARAMS=\"seed=" << configured.seed << "\")" << std::endl;
+        report(rc::detail::checkTestable(&runOneSequence, metadata()), configured.seed);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "simulation: " << coverage.sequences << " sequences, " << coverage.events << " events, "
+              << coverage.seconds / 86400.0 << " simulated days, " << coverage.reminders << " reminders (in "
+              << coverage.sequencesWarned << " sequences), " << coverage.setMinutesRunThrough
+              << " set minutes run through with ticks from their warning (in " << coverage.sequencesRunThrough
+              << " sequences), in " << seconds << " s" << std::endl;
+}
+
+} // namespace
+} // namespace tavmoor::simulation

@@ -1,0 +1,694 @@
+#include "simulation/world.h"
+
+#include "layouts/layouts.h"
+#include "layouts/roles.h"
+#include "shell/program.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace tavmoor::simulation {
+
+using layouts::MainWindow;
+using layouts::ReminderWindow;
+
+namespace {
+
+constexpr int kKeyGuardMs = 1000; // the reminder's first second on screen
+// Marks a story line that is no event of the sequence.
+constexpr char kGoesOn[] = "\x01";
+
+const toolkit::WindowLayout& mainLayout() { return layouts::mainWindow(); }
+const toolkit::WindowLayout& reminderLayout() { return layouts::reminderWindow(); }
+
+std::string clockOnly(std::int64_t clock) { return stamp(clock).substr(11); }
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+} // namespace
+
+struct World::Program {
+    fakes::FakeToolkit ui;
+    shell::ProgramState state;
+    std::size_t scanned = 0;
+};
+
+bool WorldServices::exitWindows(unsigned flags) {
+    const bool accepted = FakeServices::exitWindows(flags);
+    world_.powerRequested(flags, accepted);
+    return accepted;
+}
+
+bool WorldServices::replaceFileBeside(std::string_view name, std::string_view bytes) {
+    const int bit = name == "1.txt" ? 1 : name == "2.txt" ? 2 : 0;
+    if ((refusedFiles & bit) != 0) {
+        return false;
+    }
+    return FakeServices::replaceFileBeside(name, bytes);
+}
+
+World::World(const Start& start, std::vector<Event> events) : services_(*this), events_(std::move(events)) {
+    startClock_ = start.clock;
+    setClock(start.clock);
+    const FieldText none{"", std::nullopt, "no file"};
+    saved_[0] = start.filesMissing ? none : start.hour;
+    saved_[1] = start.filesMissing ? none : start.minute;
+    for (int i = 0; i < 2; ++i) {
+        savedExists_[i] = !start.filesMissing;
+        if (savedExists_[i]) {
+            services_.files[kFiles[i]] = saved_[i].gbk;
+        }
+    }
+    if (start.autostart) {
+        services_.registry.addValue(services::RegistryRoot::localMachine,
+                                    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "Tavmoor",
+                                    {fakes::FakeRegistry::kString, std::string{"D:\\Tools\\x.exe"} + '\0'});
+    }
+    story_.push_back(describe(start));
+    pendingTicks_ = start.firstTicks;
+}
+
+World::~World() = default;
+
+void World::setClock(std::int64_t clock) {
+    clock_ = clock;
+    services_.now = localTimeOf(clock);
+}
+
+void World::act(const std::string& what) { story_.back() += "\n        " + clockOnly(clock_) + "  " + what; }
+
+// Each event numbered as it stands in the sequence; the lines between
+// (the start, ticks that go on after a nested loop) are not.
+std::string World::story() const {
+    std::string text;
+    int number = 0;
+    for (const auto& line : story_) {
+        text += line.rfind(kGoesOn, 0) == 0 ? "   " + line.substr(std::string_view{kGoesOn}.size())
+                : &line == &story_.front()  ? "   " + line
+                                            : std::to_string(++number) + ". " + line;
+        text += "\n";
+    }
+    return text;
+}
+
+// The program.
+
+bool World::running() const { return program_ && !programEnded_ && !machineDown_; }
+
+fakes::FakeToolkit& World::ui() { return program_->ui; }
+
+bool World::reminderOpen() { return running() && ui().isLoaded(reminderLayout()); }
+
+bool World::innerLoopDone() { return depth_ > 0 && !(program_ && ui().isLoaded(reminderLayout())); }
+
+void World::startProgram() {
+    program_ = std::make_unique<Program>();
+    programEnded_ = false;
+    machineDown_ = false;
+    mainTickOwed_ = false;
+    boxOpen_ = false;
+    goingDown_ = false;
+    reminder_.reset();
+    warnedOnTime_.clear();
+    warned_.clear();
+    focus_.reset();
+    remindersCreated_ = 0;
+    reminderLoadsSeen_ = 0;
+    reloadedAt_.reset();
+    spoilJob();
+    fields_[0] = saved_[0];
+    fields_[1] = saved_[1];
+    auto& toolkit = ui();
+    if (refuseStartNext_) {
+        toolkit.failingLoads.insert(&mainLayout());
+        refuseStartNext_ = false;
+    }
+    shell::bindProgram(toolkit, services_, program_->state);
+    toolkit.duringModal[&reminderLayout()] = [this] { reminderLoop(); };
+    toolkit.duringMessageBox = [this] { boxLoop(); };
+    if (!toolkit.loadWindow(mainLayout(), nullptr, false)) {
+        act("the main window cannot be made: the program ends");
+        program_.reset();
+        return;
+    }
+    act("the program starts: fields \"" + readable(toolkit.text(mainLayout(), MainWindow::hourField)) + "\" : \"" +
+        readable(toolkit.text(mainLayout(), MainWindow::minuteField)) + "\"");
+    scanCalls();
+    checkAfterStart();
+}
+
+// A reminder on screen from `at`: for the occurrence whose warning half
+// minute or set minute that lies in, if any.
+void World::remind(std::int64_t at, const std::string& what) {
+    OpenReminder opened;
+    opened.openedAt = at;
+    reloadedAt_.reset();
+    if (const auto around = occurrenceAround(at, kWarning, 60)) {
+        opened.occurrence = *around;
+        opened.late = at >= *around;
+        warned_.insert(*around);
+        if (!opened.late) {
+            warnedOnTime_.insert(*around);
+        }
+    }
+    reminder_ = opened;
+    act(what + (opened.occurrence ? (opened.late ? ", late, for " : " for ") + stamp(*opened.occurrence)
+                                  : ", warning of no set time"));
+}
+
+// The nested message loop of the modal reminder: the events go on inside
+// it until the window is gone.
+void World::reminderLoop() {
+    // Opened from a tick nested in an earlier reminder's loop: that one must
+    // be gone by now.
+    const std::string destroyed = fakes::call({"event destroyed", reminderLayout().title});
+    const auto& calls = ui().calls;
+    if (depth_ > 0 && std::find(calls.begin() + static_cast<std::ptrdiff_t>(std::min(openedAtCall_, calls.size())),
+                                calls.end(), destroyed) == calls.end()) {
+        breakPromise("one reminder", "a second reminder window opened while one was on screen");
+    }
+    openedAtCall_ = calls.size();
+    ++remindersCreated_;
+    ++remindersOpened_;
+    remind(clock_, "the reminder opens");
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth{depth_};
+    while (program_ && ui().isLoaded(reminderLayout())) {
+        if (pendingTicks_ > 0) {
+            runTicks();
+            continue;
+        }
+        if (next_ >= events_.size()) {
+            throw Unwind::sequenceOver;
+        }
+        applyNext();
+    }
+}
+
+// The range check's message box: task-modal, its own loop runs the events
+// (the clock ticks on, a reminder may open) until a person answers it; it
+// returns once whatever opened inside it is gone.
+void World::boxLoop() {
+    scanCalls();
+    struct Open {
+        bool& open;
+        explicit Open(bool& o) : open(o) { open = true; }
+        ~Open() { open = false; }
+    } open{boxOpen_};
+    boxAnswered_ = false;
+    while (!boxAnswered_) {
+        if (pendingTicks_ > 0) {
+            runTicks();
+            continue;
+        }
+        if (next_ >= events_.size()) {
+            throw Unwind::sequenceOver;
+        }
+        applyNext();
+    }
+}
+
+// The main window as a person reaches it: loaded and enabled, and shown
+// first from the tray icon when hidden (when `showFirst`).
+bool World::mainUsable(bool showFirst) {
+    if (!running() || boxOpen_ || !ui().isLoaded(mainLayout()) || !ui().state(mainLayout()).enabled) {
+        return false;
+    }
+    if (!ui().visible(mainLayout()) || ui().positionState(mainLayout()) == toolkit::PositionState::minimised) {
+        if (!showFirst) {
+            return false;
+        }
+        act("(the main window opened from the tray first)");
+        ui().raiseTrayEvent(mainLayout(), toolkit::TrayEvent::leftButton);
+    }
+    return ui().visible(mainLayout());
+}
+
+// Events.
+
+void World::applyNext() {
+    payOwedTick();
+    if (innerLoopDone()) {
+        return;
+    }
+    const Event& event = events_[next_++];
+    story_.push_back(stamp(clock_) + "  " + describe(event));
+    apply(event);
+}
+
+void World::runTicks() {
+    payOwedTick();
+    while (pendingTicks_ > 0 && !innerLoopDone()) {
+        --pendingTicks_;
+        oneSecond();
+        payOwedTick();
+    }
+}
+
+void World::oneSecond() {
+    setClock(clock_ + 1);
+    if (refusePowerSeconds_ > 0 && --refusePowerSeconds_ == 0) {
+        services_.requestsAccepted = true;
+    }
+    if (!running()) {
+        return;
+    }
+    if (reminder_ && !reminder_->closed) {
+        ++reminder_->secondsOpen;
+    }
+    startWatch();
+    const auto tickReminder = [this] {
+        if (!reminderOpen() || !reminder_ ||
+            ui().state(reminderLayout()).timerPeriods[std::string{ReminderWindow::clock}] <= 0) {
+            return;
+        }
+        ++reminder_->ticks;
+        ui().raiseTick(reminderLayout(), ReminderWindow::clock);
+        noteCountShown();
+    };
+    const bool reminderWasOpen = reminderOpen();
+    if (reminderTicksFirst_ && reminderWasOpen) {
+        tickReminder();
+        if (innerLoopDone()) {
+            // The reminder is gone and its nested loop ends: the main
+            // clock's tick of this second comes from the loop outside it.
+            mainTickOwed_ = true;
+            afterStep(false);
+            return;
+        }
+    }
+    const bool mainTicked = tickMain();
+    if (!reminderTicksFirst_ && reminderWasOpen && running()) {
+        tickReminder();
+    }
+    afterStep(mainTicked);
+}
+
+// A window loaded again while open that shows its whole count once more
+// warns afresh, as a new window would: from its loading on.
+void World::noteCountShown() {
+    if (!reminderOpen() || !reminder_) {
+        return;
+    }
+    const std::string shown = ui().text(reminderLayout(), ReminderWindow::countLabel);
+    char* end = nullptr;
+    const long count = std::strtol(shown.c_str(), &end, 10);
+    if (shown.empty() || *end != '\0') {
+        return;
+    }
+    if (count >= countStart() && reminder_->lowestShown < countStart()) {
+        const int ticks = reminder_->ticks;
+        remind(reloadedAt_.value_or(clock_ - 1), "the reminder counts from the start again");
+        reminder_->ticks = 1;
+        reminder_->secondsOpen = ticks > 0 ? 1 : 0;
+    }
+    reminder_->lowestShown = std::min<long>(reminder_->lowestShown, count);
+}
+
+// True when the main clock ticked and its tick came back in the same
+// second: a tick that waited on the reminder shows the time it began with,
+// and the ticks nested in it were checked on their own.
+bool World::tickMain() {
+    if (!running() || !ui().isLoaded(mainLayout()) ||
+        ui().state(mainLayout()).timerPeriods[std::string{MainWindow::clock}] <= 0) {
+        return false;
+    }
+    const std::int64_t tickedAt = clock_;
+    ui().raiseTick(mainLayout(), MainWindow::clock);
+    return clock_ == tickedAt;
+}
+
+void World::payOwedTick() {
+    if (!mainTickOwed_ || innerLoopDone()) {
+        return;
+    }
+    mainTickOwed_ = false;
+    if (running()) {
+        afterStep(tickMain());
+    }
+}
+
+void World::jump(const Event& event) {
+    std::int64_t target = clock_ + event.jump.offset;
+    const auto set = setTime();
+    if (event.jump.anchored && set) {
+        // The next occurrence whose set minute has not ended yet.
+        std::int64_t occurrence = clock_ / kDay * kDay + set->first * 3600 + set->second * 60;
+        while (occurrence + 60 <= clock_) {
+            occurrence += kDay;
+        }
+        target = occurrence + event.jump.days * kDay + event.jump.offset;
+    } else if (event.jump.anchored) {
+        target = clock_ + (event.jump.offset < 0 ? -event.jump.offset : event.jump.offset) + 1;
+    }
+    if (event.kind == Kind::sleep && target <= clock_) {
+        target += kDay;
+    }
+    if (event.kind == Kind::daylightSaving) {
+        target = clock_ + event.count;
+    }
+    setClock(target);
+    spoilJob();
+    act("the clock reads " + stamp(clock_));
+}
+
+void World::apply(const Event& event) {
+    const auto& main = mainLayout();
+    const auto& reminder = reminderLayout();
+    switch (event.kind) {
+    case Kind::ticks:
+        pendingTicks_ += event.count;
+        reminderTicksFirst_ = event.reminderTicksFirst;
+        if (!running()) {
+            setClock(clock_ + pendingTicks_);
+            pendingTicks_ = 0;
+            refusePowerSeconds_ = 0;
+            services_.requestsAccepted = true;
+            return;
+        }
+        runTicks();
+        if (!running() && depth_ == 0) {
+            setClock(clock_ + pendingTicks_);
+            pendingTicks_ = 0;
+        }
+        return;
+    case Kind::sleep:
+    case Kind::clockSet:
+    case Kind::daylightSaving: jump(event); break;
+    case Kind::type:
+        if (!mainUsable(true)) {
+            act("(nothing to type into)");
+            return;
+        }
+        ui().setText(main, event.field == 0 ? MainWindow::hourField : MainWindow::minuteField, event.text.gbk);
+        fields_[event.field] = event.text;
+        focus_ = event.field;
+        spoilJob();
+        break;
+    case Kind::leaveField:
+        if (!focus_ || !mainUsable(false)) {
+            act("(no field has the focus)");
+            return;
+        }
+        {
+            const std::size_t boxes = ui().messageBoxes.size();
+            ui().raiseLostFocus(main, *focus_ == 0 ? MainWindow::hourField : MainWindow::minuteField);
+            if (running() && ui().messageBoxes.size() == boxes) {
+                focus_.reset(); // after a message the focus is back in the field
+            }
+            break;
+        }
+    case Kind::answerBox:
+        if (!boxOpen_ || boxAnswered_) {
+            act("(no message box)");
+            return;
+        }
+        boxAnswered_ = true;
+        act("the message box closes");
+        break;
+    case Kind::save:
+        if (!mainUsable(true)) {
+            act("(no window to save from)");
+            return;
+        }
+        services_.refusedFiles = event.refused;
+        ui().raiseClicked(main, MainWindow::saveButton);
+        services_.refusedFiles = 0;
+        for (int i = 0; i < 2; ++i) {
+            if ((event.refused & (1 << i)) == 0) {
+                saved_[i] = fields_[i];
+                savedExists_[i] = true;
+            }
+        }
+        break;
+    case Kind::restart: throw Unwind::restart;
+    case Kind::powerOffNow:
+    case Kind::cancel:
+        if (!reminderOpen()) {
+            act("(no reminder on screen)");
+            return;
+        }
+        askingButton_ = event.kind == Kind::powerOffNow;
+        ui().raiseClicked(reminder, event.kind == Kind::powerOffNow ? ReminderWindow::powerOffNowButton
+                                                                    : ReminderWindow::cancelButton);
+        askingButton_ = false;
+        if (event.kind == Kind::cancel) {
+            programEnded_ = true;
+            if (!ui().quitPosted || ui().isLoaded(main) || ui().isLoaded(reminder)) {
+                breakPromise("one reminder", "after 取消关机 a window is still there: the program has not ended");
+            }
+            act("the program ends");
+        }
+        break;
+    case Kind::closeBox:
+    case Kind::escape:
+        if (!reminderOpen()) {
+            act("(no reminder on screen)");
+            return;
+        }
+        if (ui().raiseCloseQuery(reminder)) {
+            ui().destroyWindow(reminder);
+        }
+        break;
+    case Kind::key: {
+        if (!reminderOpen() || !reminder_) {
+            act("(no reminder on screen)");
+            return;
+        }
+        // The toolkit's key guard, as the Win32 toolkit keeps it: keys that
+        // would press the focused 立即关机 are dropped for a while after the
+        // window was shown.
+        const int elapsed = reminder_->secondsOpen * 1000 + event.ms;
+        const int guard = ui().state(reminder).keyGuards[std::string{ReminderWindow::powerOffNowButton}];
+        if (elapsed < guard) {
+            act("(the key is ignored: " + std::to_string(elapsed) + " ms after the reminder opened)");
+            break;
+        }
+        askingButton_ = elapsed >= kKeyGuardMs;
+        buttonInGuard_ = !askingButton_;
+        ui().raiseClicked(reminder, ReminderWindow::powerOffNowButton);
+        askingButton_ = false;
+        buttonInGuard_ = false;
+        break;
+    }
+    case Kind::mainPowerOff:
+    case Kind::mainRestart:
+        if (!mainUsable(true)) {
+            act("(no window to click in)");
+            return;
+        }
+        askingButton_ = true;
+        ui().raiseClicked(main,
+                          event.kind == Kind::mainPowerOff ? MainWindow::powerOffButton : MainWindow::restartButton);
+        askingButton_ = false;
+        break;
+    case Kind::closeMain:
+        if (!mainUsable(false)) {
+            act("(the main window is not on screen)");
+            return;
+        }
+        if (ui().raiseCloseQuery(main)) {
+            ui().destroyWindow(main);
+        }
+        break;
+    case Kind::minimiseMain:
+        if (!mainUsable(false)) {
+            act("(the main window is not on screen)");
+            return;
+        }
+        ui().setPositionState(main, toolkit::PositionState::minimised);
+        break;
+    case Kind::trayClick:
+        if (!running()) {
+            act("(no tray icon)");
+            return;
+        }
+        ui().raiseTrayEvent(main, static_cast<toolkit::TrayEvent>(event.field));
+        break;
+    case Kind::menuShowHide:
+    case Kind::menuAutostart:
+    case Kind::menuQuit:
+        if (!running()) {
+            act("(no tray icon)");
+            return;
+        }
+        if (event.kind == Kind::menuQuit) {
+            spoilJob();
+        }
+        ui().raiseMenuSelected(main, event.kind == Kind::menuShowHide    ? MainWindow::showHideItem
+                                     : event.kind == Kind::menuAutostart ? MainWindow::autostartItem
+                                                                         : MainWindow::quitItem);
+        if (event.kind == Kind::menuQuit) {
+            breakPromise("one reminder", "after 退出 the program goes on");
+        }
+        break;
+    case Kind::autostartBox:
+        if (!mainUsable(true)) {
+            act("(no window to click in)");
+            return;
+        }
+        ui().setChecked(main, MainWindow::autostartBox, !ui().checked(main, MainWindow::autostartBox));
+        ui().raiseClicked(main, MainWindow::autostartBox);
+        break;
+    case Kind::sessionEnd:
+        if (!running()) {
+            act("(no session to end)");
+            return;
+        }
+        ui().raiseWindowMessage(main, toolkit::kWmQueryEndSession);
+        if (ui().raiseCloseQuery(main)) {
+            act("the session ends");
+            spoilJob();
+            throw Unwind::machineDown;
+        }
+        act("the program holds the session's end up");
+        break;
+    case Kind::refuseReminder:
+    case Kind::refuseControl:
+    case Kind::refuseTimer:
+        if (!running()) {
+            act("(nothing runs)");
+            return;
+        }
+        if (event.kind == Kind::refuseReminder) {
+            ui().failingLoads.insert(&reminder);
+        } else if (event.kind == Kind::refuseTimer) {
+            ui().refusedTimers.insert({&reminder, std::string{ReminderWindow::clock}});
+        } else {
+            const auto& controls = reminder.controls;
+            const auto& control = controls[static_cast<std::size_t>(event.field) % controls.size()];
+            ui().failingControls.insert({&reminder, std::string{control.name}});
+        }
+        spoilJob();
+        break;
+    case Kind::refusePower:
+        services_.requestsAccepted = false;
+        refusePowerSeconds_ = event.count;
+        break;
+    case Kind::refuseStart: refuseStartNext_ = true; break;
+    }
+    afterStep(false);
+}
+
+// After every step: what the program did, then the promises.
+void World::afterStep(bool mainTicked) {
+    if (!program_) {
+        return;
+    }
+    scanCalls();
+    const auto& main = mainLayout();
+    const auto& reminder = reminderLayout();
+    const bool reminderThere = ui().isLoaded(reminder);
+    if (reminder_ && !reminder_->closed && !reminderThere) {
+        reminder_->closed = true;
+        act("the reminder closes");
+    }
+    if (running() && ui().isLoaded(main)) {
+        if (mainTicked) {
+            checkLabel();
+        }
+        const bool enabled = ui().state(main).enabled;
+        if (enabled == reminderThere) {
+            breakPromise("one reminder",
+                         std::string{"the main window is "} + (enabled ? "enabled" : "disabled") +
+                             (reminderThere ? " while the reminder is open" : " with no reminder open"));
+        }
+    }
+    if (running() && ui().quitPosted) {
+        programEnded_ = true;
+        act("no window is left: the program ends");
+    }
+    checkFiles();
+    watchJob();
+    if (goingDown_) {
+        act("the machine goes down");
+        throw Unwind::machineDown;
+    }
+}
+
+// The calls the story tells of, once each.
+void World::scanCalls() {
+    auto& calls = ui().calls;
+    const std::string reminderLoad = fakes::call({"loadWindow", reminderLayout().title});
+    const std::string mainVisible = fakes::call({"setVisible", mainLayout().title, ""});
+    for (; program_->scanned < calls.size(); ++program_->scanned) {
+        const std::string& line = calls[program_->scanned];
+        if (startsWith(line, reminderLoad)) {
+            ++reminderLoadsSeen_;
+            if (reminderLoadsSeen_ > remindersCreated_) {
+                remindersCreated_ = reminderLoadsSeen_;
+                if (!ui().failingLoads.empty() || !ui().failingControls.empty() || !ui().refusedTimers.empty()) {
+                    act("the reminder window cannot be made");
+                    ui().failingLoads.clear();
+                    ui().failingControls.clear();
+                    ui().refusedTimers.clear();
+                } else {
+                    act("the reminder window is loaded again while it is open");
+                    reloadedAt_ = clock_;
+                }
+            }
+        } else if (startsWith(line, "messageBox ")) {
+            act("message box \"" + readable(line.substr(11, line.find(" flags=") - 11)) + "\" opens");
+        } else if (startsWith(line, mainVisible)) {
+            act(line.back() == '1' ? "the main window shows" : "the main window hides");
+        } else if (startsWith(line, "setMenuChecked ")) {
+            act("开机自动运行 " + std::string{line.back() == '1' ? "on" : "off"});
+        }
+    }
+}
+
+std::optional<Broken> World::run() {
+    try {
+        startProgram();
+    } catch (Unwind) {
+        return broken_;
+    }
+    while (next_ < events_.size() || pendingTicks_ > 0) {
+        try {
+            if (pendingTicks_ > 0) {
+                story_.push_back(kGoesOn + stamp(clock_) + "  (" + std::to_string(pendingTicks_) +
+                                 " s of ticks go on)");
+                apply(Event{Kind::ticks, 0});
+            } else {
+                applyNext();
+            }
+            if (programEnded_ && program_) {
+                program_.reset();
+            }
+        } catch (const fakes::ProgramEnded& ended) {
+            act("the program ends with code " + std::to_string(ended.code));
+            program_.reset();
+            if (ended.code != 0) {
+                broken_ = Broken{"one reminder", "退出 ended the program with code " + std::to_string(ended.code)};
+                return broken_;
+            }
+        } catch (Unwind why) {
+            switch (why) {
+            case Unwind::sequenceOver: return broken_;
+            case Unwind::broken: return broken_;
+            case Unwind::machineDown:
+                program_.reset();
+                machineDown_ = true;
+                goingDown_ = false;
+                break;
+            case Unwind::restart:
+                program_.reset();
+                try {
+                    startProgram();
+                } catch (Unwind) {
+                    return broken_;
+                }
+                break;
+            }
+        }
+    }
+    return broken_;
+}
+
+} // namespace tavmoor::simulation

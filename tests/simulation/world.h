@@ -1,0 +1,174 @@
+// A simulated world around the whole program: the machine's wall clock,
+// its settings files and registry (the services double, kept across
+// restarts), and one running Tavmoor at a time, built as the executable
+// builds it (shell::bindProgram over the toolkit double). The world carries
+// the events out one by one, nested where the program nests (a tick that
+// opens the reminder waits inside it while later events run), and checks
+// the README's promises after every step, from its own record of what the
+// person did and saw, never by asking the program's logic.
+#pragma once
+
+#include "fakes/fake_services.h"
+#include "fakes/fake_toolkit.h"
+#include "shell/program_state.h"
+#include "simulation/events.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tavmoor::simulation {
+
+class World;
+
+// The services double with the world's hands on two calls: every power
+// request is shown to the world as it is made, and a save can be refused
+// file by file.
+class WorldServices : public fakes::FakeServices {
+public:
+    explicit WorldServices(World& world) : world_(world) {}
+    bool exitWindows(unsigned flags) override;
+    bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
+
+    int refusedFiles = 0; // bit 0: 1.txt, bit 1: 2.txt
+
+private:
+    World& world_;
+};
+
+// A broken promise: its name and what happened.
+struct Broken {
+    std::string promise;
+    std::string what;
+};
+
+class World {
+public:
+    World(const Start& start, std::vector<Event> events);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // Runs every event; the first promise broken, if any.
+    std::optional<Broken> run();
+
+    // The story so far: the simulated time, each event, what the program did.
+    std::string story() const;
+    int eventsRun() const { return static_cast<int>(next_); }
+    std::int64_t simulatedSeconds() const { return clock_ - startClock_; }
+    // Set minutes the clock ran through with ticks from their warning on,
+    // nobody stepping in; reminders opened.
+    int setMinutesRunThrough() const { return setMinutesRunThrough_; }
+    int remindersOpened() const { return remindersOpened_; }
+
+    // Called by the services double.
+    void powerRequested(unsigned flags, bool accepted);
+
+private:
+    struct Program;
+    // What the world remembers of the reminder window on screen.
+    struct OpenReminder {
+        std::int64_t openedAt = 0;
+        int ticks = 0;                          // ticks of its clock delivered
+        int secondsOpen = 0;                    // seconds it has been on screen
+        std::optional<std::int64_t> occurrence; // its set minute's start, when it warns of one
+        bool late = false;
+        bool closed = false;
+        long lowestShown = 1L << 30; // the lowest count its label has shown
+    };
+    // A warning half minute and set minute the clock runs through with ticks.
+    struct JobWatch {
+        std::int64_t setMinute = 0;
+        bool spoiled = false;
+    };
+    enum class Unwind { sequenceOver, restart, machineDown, broken };
+
+    static constexpr std::int64_t kDay = 86400;
+    static constexpr int kWarning = 30;    // the warning half minute before the set minute
+    static constexpr int kOverAfter = 120; // an occurrence is over from the second minute after its set minute
+    static constexpr const char* kFiles[2] = {"1.txt", "2.txt"};
+
+    // The program.
+    void startProgram();
+    bool running() const;
+    fakes::FakeToolkit& ui();
+    void reminderLoop();
+    void remind(std::int64_t at, const std::string& what);
+    void noteCountShown();
+    void boxLoop();
+    bool innerLoopDone();
+    bool reminderOpen();
+    bool mainUsable(bool showFirst);
+
+    // Events and steps.
+    void applyNext();
+    void apply(const Event& event);
+    void runTicks();
+    void oneSecond();
+    bool tickMain();
+    void payOwedTick();
+    void jump(const Event& event);
+    void afterStep(bool mainTicked);
+    void scanCalls();
+
+    // The promises (promises.cpp).
+    void checkLabel();
+    static int countStart();
+    std::optional<std::pair<int, int>> setTime() const;
+    std::optional<std::int64_t> occurrenceAround(std::int64_t moment, int before, int after) const;
+    void checkFiles();
+    void checkAfterStart();
+    void startWatch();
+    void watchJob();
+    void spoilJob();
+    [[noreturn]] void breakPromise(const std::string& promise, const std::string& what);
+
+    void act(const std::string& what);
+    void setClock(std::int64_t clock);
+
+    WorldServices services_;
+    std::unique_ptr<Program> program_;
+    std::vector<Event> events_;
+    std::size_t next_ = 0;
+    std::int64_t clock_ = 0;
+    std::int64_t startClock_ = 0;
+    int pendingTicks_ = 0;
+    bool reminderTicksFirst_ = false;
+    int depth_ = 0;
+    bool mainTickOwed_ = false;
+    bool boxOpen_ = false;
+    bool boxAnswered_ = false;
+
+    // What the person typed and saved, with its meaning.
+    FieldText fields_[2];
+    FieldText saved_[2];
+    bool savedExists_[2] = {true, true};
+    std::optional<int> focus_;
+
+    std::optional<OpenReminder> reminder_;
+    int remindersCreated_ = 0;
+    int reminderLoadsSeen_ = 0;
+    std::optional<std::int64_t> reloadedAt_;
+    std::size_t openedAtCall_ = 0; // the toolkit's calls when the last reminder opened
+    std::set<std::int64_t> warnedOnTime_;
+    std::set<std::int64_t> warned_; // late or on time
+    std::optional<JobWatch> watch_;
+    bool askingButton_ = false;
+    bool buttonInGuard_ = false;
+    bool programEnded_ = false; // by 取消关机 or 退出
+    bool goingDown_ = false;    // a power request was accepted
+    bool machineDown_ = false;
+    bool refuseStartNext_ = false;
+    int refusePowerSeconds_ = 0;
+
+    int setMinutesRunThrough_ = 0;
+    int remindersOpened_ = 0;
+
+    std::vector<std::string> story_;
+    std::optional<Broken> broken_;
+};
+
+} // namespace tavmoor::simulation
