@@ -21,8 +21,8 @@ struct MainWindow {
     static constexpr std::string_view autostartBox = gbk::选择框_开机自动运行;
     static constexpr std::string_view powerOffButton = gbk::按钮2;
     static constexpr std::string_view restartButton = gbk::按钮3;
-    // Ticks once a second for the whole run.
-    static constexpr std::string_view clock = gbk::时钟1;
+    // The timer control that ticks once a second for the whole run.
+    static constexpr std::string_view secondTimer = gbk::时钟1;
 
     // The tray icon's pop-up menu and its items, by caption.
     static constexpr std::string_view trayMenu = gbk::托盘菜单;
@@ -37,8 +37,8 @@ struct ReminderWindow {
     static constexpr std::string_view countLabel = gbk::提醒关机;
     static constexpr std::string_view powerOffNowButton = gbk::按钮1;
     static constexpr std::string_view cancelButton = gbk::按钮2;
-    // Counts the seconds down.
-    static constexpr std::string_view clock = gbk::时钟1;
+    // The timer control that counts the seconds down.
+    static constexpr std::string_view countdownTimer = gbk::时钟1;
 };
 
 } // namespace tavmoor::layouts

@@ -97,7 +97,7 @@ void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional
 }
 
 void bindClock(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {
-    ui.onTick(layouts::mainWindow(), MainWindow::clock,
+    ui.onTick(layouts::mainWindow(), MainWindow::secondTimer,
               [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });
 }
 

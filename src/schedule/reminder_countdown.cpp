@@ -49,7 +49,7 @@ bool countAnnounced(int remaining) { return remaining == 20 || remaining == 10 |
 void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
     const auto& reminder = layouts::reminderWindow();
     countdownRemaining = countdownStart(ui.text(reminder, ReminderWindow::countLabel));
-    ui.setTimerPeriod(reminder, ReminderWindow::clock, kTickPeriod);
+    ui.setTimerPeriod(reminder, ReminderWindow::countdownTimer, kTickPeriod);
     ui.setKeyGuard(reminder, ReminderWindow::powerOffNowButton, kPowerOffKeyGuardMs);
     ui.announce(reminder, ReminderWindow::messageLabel);
     ui.announce(reminder, ReminderWindow::countLabel);
@@ -59,7 +59,7 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining) {
 // count stops at once, though the window goes only after this handler.
 void closeReminder(toolkit::Toolkit& ui) {
     const auto& reminder = layouts::reminderWindow();
-    ui.setTimerPeriod(reminder, ReminderWindow::clock, 0);
+    ui.setTimerPeriod(reminder, ReminderWindow::countdownTimer, 0);
     ui.destroyWindow(reminder);
 }
 
@@ -84,7 +84,7 @@ void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& count
         --countdownRemaining;
         return;
     }
-    ui.setTimerPeriod(reminder, ReminderWindow::clock, 0);
+    ui.setTimerPeriod(reminder, ReminderWindow::countdownTimer, 0);
     system::shutDownSystem(services, system::PowerKind::powerOff, true);
     // Closed whatever the answer: the clock asks again during the set minute.
     ui.destroyWindow(reminder);
@@ -106,7 +106,7 @@ void bindReminder(toolkit::Toolkit& ui, services::Services& services, int& count
                   const std::optional<ShownReminder>& reminderShown) {
     const auto& reminder = layouts::reminderWindow();
     ui.onCreated(reminder, [&ui, &countdownRemaining] { reminderCreated(ui, countdownRemaining); });
-    ui.onTick(reminder, ReminderWindow::clock, [&ui, &services, &countdownRemaining, &reminderShown] {
+    ui.onTick(reminder, ReminderWindow::countdownTimer, [&ui, &services, &countdownRemaining, &reminderShown] {
         reminderTick(ui, services, countdownRemaining, reminderShown);
     });
     ui.onClicked(reminder, ReminderWindow::powerOffNowButton, [&services] { powerOffNow(services); });

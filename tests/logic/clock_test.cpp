@@ -213,7 +213,7 @@ protected:
 
     void tickAt(const LocalTime& time) {
         services.now = time;
-        ui.raiseTick(main, MainWindow::clock);
+        ui.raiseTick(main, MainWindow::secondTimer);
     }
 
     // One tick a second, the first at `first`, the last at `last`.
@@ -436,7 +436,7 @@ TEST_F(Clock, AReminderThatCouldNotBeShownWarnedNobody) {
              on ? void(toolkit.failingLoads.insert(&reminder)) : void(toolkit.failingLoads.erase(&reminder));
          }},
         {"its count label", refuseControl(layouts::ReminderWindow::countLabel)},
-        {"its timer", refuseControl(layouts::ReminderWindow::clock)},
+        {"its timer", refuseControl(layouts::ReminderWindow::countdownTimer)},
     };
     for (const auto& [what, refuse] : cases) {
         SCOPED_TRACE(what);
@@ -606,7 +606,7 @@ TEST_F(Clock, EachTickReadsTheClockOnce) {
     setFields("21", "0");
     reminderShown = ShownReminder{{2026, 12, 12, 21, 0}, false}; // warned, so a request could follow
     services.now = at(21, 59, 59);
-    ui.raiseTick(main, MainWindow::clock);
+    ui.raiseTick(main, MainWindow::secondTimer);
     EXPECT_EQ(services.timeReads, 1);
     EXPECT_EQ(label(), clockLabel(at(21, 59, 59)));
     EXPECT_THAT(requests, IsEmpty()) << "hour 21 and minute 0 never come from one reading";
@@ -614,7 +614,7 @@ TEST_F(Clock, EachTickReadsTheClockOnce) {
     setFields("22", "30");
     services.timeReads = 0;
     services.now = at(22, 29, 29);
-    ui.raiseTick(main, MainWindow::clock);
+    ui.raiseTick(main, MainWindow::secondTimer);
     EXPECT_EQ(services.timeReads, 1);
     EXPECT_THAT(reminders, IsEmpty()) << "second 29 is too early, whatever the clock says a moment later";
 }

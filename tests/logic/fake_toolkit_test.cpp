@@ -37,7 +37,7 @@ TEST_F(FakeToolkitContract, LoadingRaisesCreatedMovedSizeChangedThenShowsAsTheLa
                                            "event sizeChanged Tavmoor"));
     EXPECT_FALSE(visibleInCreated);
     EXPECT_EQ(toolkit.text(main, MainWindow::saveButton), gbk::保存关机时间);
-    EXPECT_EQ(toolkit.state(main).timerPeriods[std::string{MainWindow::clock}], 1000);
+    EXPECT_EQ(toolkit.state(main).timerPeriods[std::string{MainWindow::secondTimer}], 1000);
 
     toolkit.calls.clear();
     EXPECT_TRUE(toolkit.loadWindow(main, nullptr, false));
@@ -95,7 +95,7 @@ TEST_F(FakeToolkitContract, AControlThatCannotBeMadeFailsTheWholeLoad) {
     bool created = false;
     toolkit.onCreated(reminder, [&] { created = true; });
     toolkit.duringModal[&reminder] = [&] { toolkit.destroyWindow(reminder); };
-    for (const auto name : {ReminderWindow::countLabel, ReminderWindow::clock}) {
+    for (const auto name : {ReminderWindow::countLabel, ReminderWindow::countdownTimer}) {
         SCOPED_TRACE(name);
         toolkit.failingControls = {{&reminder, std::string{name}}};
         toolkit.calls.clear();
@@ -119,18 +119,18 @@ TEST_F(FakeToolkitContract, ATimerRefusedWhileTheWindowLoadsFailsTheLoad) {
     bool startLater = false;
     toolkit.onCreated(reminder, [&] {
         events.push_back("created");
-        toolkit.setTimerPeriod(reminder, ReminderWindow::clock, 1000);
+        toolkit.setTimerPeriod(reminder, ReminderWindow::countdownTimer, 1000);
     });
     toolkit.onSizeChanged(reminder, [&] { events.push_back("size changed"); });
     toolkit.onDestroyed(reminder, [&] { events.push_back("destroyed"); });
     toolkit.duringModal[&reminder] = [&] {
         if (startLater) {
-            toolkit.setTimerPeriod(reminder, ReminderWindow::clock, 1000);
+            toolkit.setTimerPeriod(reminder, ReminderWindow::countdownTimer, 1000);
             EXPECT_TRUE(toolkit.isLoaded(reminder)) << "a refusal after the load fails nothing";
         }
         toolkit.destroyWindow(reminder);
     };
-    toolkit.refusedTimers = {{&reminder, std::string{ReminderWindow::clock}}};
+    toolkit.refusedTimers = {{&reminder, std::string{ReminderWindow::countdownTimer}}};
     EXPECT_FALSE(toolkit.loadWindow(reminder, &main, true));
     EXPECT_FALSE(toolkit.isLoaded(reminder));
     EXPECT_THAT(events, ElementsAre("created"));
@@ -142,7 +142,7 @@ TEST_F(FakeToolkitContract, ATimerRefusedWhileTheWindowLoadsFailsTheLoad) {
     EXPECT_THAT(events, ElementsAre("created", "size changed", "destroyed"));
 
     toolkit.onCreated(reminder, [] {});
-    toolkit.refusedTimers = {{&reminder, std::string{ReminderWindow::clock}}};
+    toolkit.refusedTimers = {{&reminder, std::string{ReminderWindow::countdownTimer}}};
     startLater = true;
     EXPECT_TRUE(toolkit.loadWindow(reminder, &main, true));
 }
@@ -182,8 +182,8 @@ TEST_F(FakeToolkitContract, TakesEveryNameTheLayoutsHold) {
     toolkit.setText(main, MainWindow::hourField, "22");
     toolkit.setSelectedLength(main, MainWindow::minuteField, 3);
     toolkit.setChecked(main, MainWindow::autostartBox, true);
-    toolkit.setTimerPeriod(main, MainWindow::clock, 1000);
-    toolkit.setTimerPeriod(reminder, ReminderWindow::clock, 1000);
+    toolkit.setTimerPeriod(main, MainWindow::secondTimer, 1000);
+    toolkit.setTimerPeriod(reminder, ReminderWindow::countdownTimer, 1000);
     toolkit.setMenuChecked(main, MainWindow::showHideItem, true);
     toolkit.popUpMenuAtTray(main, MainWindow::trayMenu);
     toolkit.raiseClicked(reminder, ReminderWindow::cancelButton);

@@ -100,10 +100,10 @@ TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
     std::vector<int> requestsAfter;
     openReminder([&] {
         EXPECT_EQ(countdownRemaining, 28);
-        EXPECT_EQ(ui.state(reminder).timerPeriods[std::string{ReminderWindow::clock}], 1000);
+        EXPECT_EQ(ui.state(reminder).timerPeriods[std::string{ReminderWindow::countdownTimer}], 1000);
         EXPECT_EQ(caption(), "28");
         while (open() && captions.size() < 40) {
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
             captions.push_back(open() ? caption() : "(gone)");
             requestsAfter.push_back(requests());
         }
@@ -120,7 +120,7 @@ TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
     const auto& calls = ui.calls;
     const auto last = std::find(calls.begin(), calls.end(), call({"setText", ReminderWindow::countLabel, "00"}));
     ASSERT_NE(last, calls.end()) << "00 is shown at the end";
-    EXPECT_EQ(*(last + 1), call({"setTimerPeriod", ReminderWindow::clock, "0"}));
+    EXPECT_EQ(*(last + 1), call({"setTimerPeriod", ReminderWindow::countdownTimer, "0"}));
     EXPECT_EQ(*(last + 2), call({"destroyWindow", gbk::提醒关机}));
     EXPECT_TRUE(ui.state(main).enabled) << "the main window is enabled again";
 }
@@ -128,7 +128,7 @@ TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
 TEST_F(Reminder, PowerOffNowAsksAtOnceAndTheCountdownGoesOn) {
     openReminder([&] {
         for (int i = 0; i < 5; ++i) {
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         }
         ui.raiseClicked(reminder, ReminderWindow::powerOffNowButton);
         EXPECT_EQ(requests(), 1);
@@ -137,7 +137,7 @@ TEST_F(Reminder, PowerOffNowAsksAtOnceAndTheCountdownGoesOn) {
         EXPECT_TRUE(open());
         EXPECT_EQ(countdownRemaining, 23) << "the count is untouched";
         while (open()) {
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         }
     });
     EXPECT_EQ(requests(), 3) << "two clicks and the end of the countdown";
@@ -147,7 +147,7 @@ TEST_F(Reminder, ARefusedRequestAtTheEndStillClosesTheWindow) {
     services.adjustLastError = 1300;
     openReminder([&] {
         for (int i = 0; i < 29; ++i) {
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         }
     });
     EXPECT_FALSE(open());
@@ -162,7 +162,7 @@ TEST_F(Reminder, ACaptionChangedInTheLayoutStartsTheCountFromItsTruncatedValue) 
         reminderCreated(ui, countdownRemaining);
         int count = 0;
         while (open() && count < 40) {
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
             ++count;
         }
         EXPECT_EQ(count, ticks);
@@ -182,7 +182,7 @@ TEST_F(Reminder, TheWarningAndSomeCountsAreReadOut) {
     std::vector<std::string> heard;
     openReminder([&] {
         while (open()) {
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         }
     });
     std::string shown = "28";
@@ -201,7 +201,7 @@ TEST_F(Reminder, TheWarningAndSomeCountsAreReadOut) {
 TEST_F(Reminder, ClosedWithoutAButtonTheCountdownStopsAndNothingIsAsked) {
     openReminder([&] {
         for (int i = 0; i < 10; ++i) {
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         }
         // Esc and the close box: WM_CLOSE, no close-query handler, destroyed.
         EXPECT_TRUE(ui.raiseCloseQuery(reminder));
@@ -224,7 +224,7 @@ protected:
 
     void tickMainAt(const services::LocalTime& time) {
         services.now = time;
-        ui.raiseTick(main, MainWindow::clock);
+        ui.raiseTick(main, MainWindow::secondTimer);
     }
 
     int requests() const {
@@ -264,12 +264,12 @@ protected:
             while (ui.isLoaded(reminder) && ticks < 100) {
                 services.now = ticks == ticksBeforeSleep ? wakes : fakes::later(services.now, 1);
                 ++ticks;
-                ui.raiseTick(reminder, ReminderWindow::clock);
+                ui.raiseTick(reminder, ReminderWindow::countdownTimer);
                 if (!ui.isLoaded(reminder)) {
                     night.closed = stamp(services.now);
                     break;
                 }
-                ui.raiseTick(main, MainWindow::clock);
+                ui.raiseTick(main, MainWindow::secondTimer);
             }
         };
         tickMainAt(opens);
@@ -306,7 +306,7 @@ TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn
             ui.state(main).positionState = toolkit::PositionState::minimised;
         }
         ui.duringModal[&reminder] = [&] {
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
             ui.calls.clear();
             ui.raiseClicked(reminder, ReminderWindow::cancelButton);
         };
@@ -332,7 +332,7 @@ TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn
 TEST_F(ReminderInTheProgram, ClosedReminderLeavesTheSetMinuteToTheClock) {
     ui.duringModal[&reminder] = [&] {
         for (int second = 31; second < 40; ++second) {
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
             tickMainAt({2026, 12, 12, 22, 29, second}); // the main clock ticks on, nested
         }
         ui.destroyWindow(reminder);
@@ -353,7 +353,7 @@ TEST_F(ReminderInTheProgram, ALateReminderAloneDecidesItsSetMinute) {
     ui.duringModal[&reminder] = [&] {
         while (ui.isLoaded(reminder)) {
             tickMainAt({2026, 12, 12, 22, 30, ++second});
-            ui.raiseTick(reminder, ReminderWindow::clock);
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         }
     };
     tickMainAt({2026, 12, 12, 22, 30, 10});
@@ -367,7 +367,7 @@ TEST_F(ReminderInTheProgram, ALateReminderAloneDecidesItsSetMinute) {
 
 TEST_F(ReminderInTheProgram, ALateReminderClosedWithoutAButtonLeavesTheSetMinuteQuiet) {
     ui.duringModal[&reminder] = [&] {
-        ui.raiseTick(reminder, ReminderWindow::clock);
+        ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         tickMainAt({2026, 12, 12, 22, 30, 11});
         ui.destroyWindow(reminder); // its close box, or Esc
     };
@@ -435,7 +435,7 @@ TEST_F(ReminderInTheProgram, ACountdownThatOutlivedItsOccurrenceClosesAndAsksNot
 // control does. Nothing is left on screen, the occurrence stays unwarned,
 // and the next tick tries again.
 TEST_F(ReminderInTheProgram, ACountdownThatCannotStartWarnedNobodyAndTheNextTickTriesAgain) {
-    ui.refusedTimers.insert({&reminder, std::string{ReminderWindow::clock}});
+    ui.refusedTimers.insert({&reminder, std::string{ReminderWindow::countdownTimer}});
     ui.duringModal[&reminder] = [&] { ADD_FAILURE() << "a reminder that cannot count stayed open"; };
     tickMainAt({2026, 12, 12, 22, 29, 30});
     EXPECT_FALSE(ui.isLoaded(reminder));
@@ -502,15 +502,15 @@ TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayFor
                     const bool wakes = first && tick == 4;
                     services.now = wakes ? c.wakes : fakes::later(services.now, 1);
                     if (wakes && mainClockFirst) {
-                        ui.raiseTick(main, MainWindow::clock);
+                        ui.raiseTick(main, MainWindow::secondTimer);
                         if (ui.isLoaded(reminder)) {
-                            ui.raiseTick(reminder, ReminderWindow::clock);
+                            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
                         }
                         continue;
                     }
-                    ui.raiseTick(reminder, ReminderWindow::clock);
+                    ui.raiseTick(reminder, ReminderWindow::countdownTimer);
                     if (ui.isLoaded(reminder)) {
-                        ui.raiseTick(main, MainWindow::clock);
+                        ui.raiseTick(main, MainWindow::secondTimer);
                     }
                 }
             };

@@ -265,11 +265,11 @@ void World::oneSecond() {
     startWatch();
     const auto tickReminder = [this] {
         if (!reminderOpen() || !reminder_ ||
-            ui().state(reminderLayout()).timerPeriods[std::string{ReminderWindow::clock}] <= 0) {
+            ui().state(reminderLayout()).timerPeriods[std::string{ReminderWindow::countdownTimer}] <= 0) {
             return;
         }
         ++reminder_->ticks;
-        ui().raiseTick(reminderLayout(), ReminderWindow::clock);
+        ui().raiseTick(reminderLayout(), ReminderWindow::countdownTimer);
         noteCountShown();
     };
     const bool reminderWasOpen = reminderOpen();
@@ -316,11 +316,11 @@ void World::noteCountShown() {
 // and the ticks nested in it were checked on their own.
 bool World::tickMain() {
     if (!running() || !ui().isLoaded(mainLayout()) ||
-        ui().state(mainLayout()).timerPeriods[std::string{MainWindow::clock}] <= 0) {
+        ui().state(mainLayout()).timerPeriods[std::string{MainWindow::secondTimer}] <= 0) {
         return false;
     }
     const std::int64_t tickedAt = clock_;
-    ui().raiseTick(mainLayout(), MainWindow::clock);
+    ui().raiseTick(mainLayout(), MainWindow::secondTimer);
     return clock_ == tickedAt;
 }
 
@@ -559,7 +559,7 @@ void World::apply(const Event& event) {
         if (event.kind == Kind::refuseReminder) {
             ui().failingLoads.insert(&reminder);
         } else if (event.kind == Kind::refuseTimer) {
-            ui().refusedTimers.insert({&reminder, std::string{ReminderWindow::clock}});
+            ui().refusedTimers.insert({&reminder, std::string{ReminderWindow::countdownTimer}});
         } else {
             const auto& controls = reminder.controls;
             const auto& control = controls[static_cast<std::size_t>(event.field) % controls.size()];

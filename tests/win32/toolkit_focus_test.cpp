@@ -227,7 +227,7 @@ TEST_F(RangeCheck, TicksAndAModalLoadRunWhileTheMessageIsOpen) {
         reminderRan = true;
         ui->destroyWindow(layouts::reminderWindow());
     });
-    ui->onTick(mainWindow(), MainWindow::clock, [&] {
+    ui->onTick(mainWindow(), MainWindow::secondTimer, [&] {
         if (watcher->open() == nullptr) {
             return;
         }
@@ -237,7 +237,7 @@ TEST_F(RangeCheck, TicksAndAModalLoadRunWhileTheMessageIsOpen) {
             PostMessageW(watcher->open(), WM_COMMAND, IDOK, 0);
         }
     });
-    ui->setTimerPeriod(mainWindow(), MainWindow::clock, 40);
+    ui->setTimerPeriod(mainWindow(), MainWindow::secondTimer, 40);
 
     pressKey(GetFocus(), VK_TAB);
     ASSERT_TRUE(pumpUntil([&] { return ticksWhileOpen >= 6; }, 10s));

@@ -18,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 1;
     }
     // The countdown stands still at its first figure for the picture.
-    ui.setTimerPeriod(layouts::reminderWindow(), layouts::ReminderWindow::clock, 0);
+    ui.setTimerPeriod(layouts::reminderWindow(), layouts::ReminderWindow::countdownTimer, 0);
     ui.setVisible(layouts::mainWindow(), true);
     const HWND main = ui.windowHandle(layouts::mainWindow());
     // Places for 100 %, scaled like everything else (tools/screenshot.sh crops to them).
