@@ -68,20 +68,7 @@ std::string readable(const std::string& gbk) {
     return text;
 }
 
-std::string stamp(std::int64_t clock) {
-    using namespace std::chrono;
-    const sys_seconds moment{seconds{clock}};
-    const sys_days date = floor<days>(moment);
-    const year_month_day ymd{date};
-    const hh_mm_ss time{moment - date};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
-                  static_cast<long>(time.seconds().count()));
-    return text;
-}
-
+// A simulated second is counted from 1970, as UTC.
 services::LocalTime localTimeOf(std::int64_t clock) {
     using namespace std::chrono;
     const sys_seconds moment{seconds{clock}};
@@ -94,6 +81,14 @@ services::LocalTime localTimeOf(std::int64_t clock) {
             static_cast<int>(time.hours().count()),
             static_cast<int>(time.minutes().count()),
             static_cast<int>(time.seconds().count())};
+}
+
+std::string stamp(std::int64_t clock) {
+    const services::LocalTime t = localTimeOf(clock);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
 }
 
 std::string describe(const Start& start) {

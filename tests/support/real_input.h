@@ -27,24 +27,29 @@ inline bool leftClick() {
     return SendInput(2, click, sizeof(INPUT)) == 2;
 }
 
-// The pointer moved onto the middle of `window` and a left click there, in
+// The pointer moved to `at` (screen coordinates) and a left click there, in
 // one batch of input: no pointer motion still queued from before can come
 // between them, which a move with SetCursorPos cannot promise under Wine.
-inline bool leftClickOnCentreOf(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
+inline bool leftClickAt(POINT at) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     INPUT input[3]{};
     input[0].type = INPUT_MOUSE;
-    input[0].mi.dx = MulDiv((r.left + r.right) / 2, 65536, width) + 1;
-    input[0].mi.dy = MulDiv((r.top + r.bottom) / 2, 65536, height) + 1;
+    input[0].mi.dx = MulDiv(at.x, 65536, width) + 1;
+    input[0].mi.dy = MulDiv(at.y, 65536, height) + 1;
     input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     input[1].type = INPUT_MOUSE;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[2].type = INPUT_MOUSE;
     input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     return SendInput(3, input, sizeof(INPUT)) == 3;
+}
+
+// The same on the middle of `window`.
+inline bool leftClickOnCentreOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return leftClickAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 // A key pressed and released, with Alt held or not.

@@ -46,22 +46,6 @@ HWND makeBystander() {
                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-// The pointer moved to `at` and a left click there, in one batch of input.
-bool clickAt(POINT at) {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input[3]{};
-    input[0].type = INPUT_MOUSE;
-    input[0].mi.dx = MulDiv(at.x, 65536, width) + 1;
-    input[0].mi.dy = MulDiv(at.y, 65536, height) + 1;
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].type = INPUT_MOUSE;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[2].type = INPUT_MOUSE;
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    return SendInput(3, input, sizeof(INPUT)) == 3;
-}
-
 class ReminderKeyGuard;
 
 // One way for the reminder to become the active window.
@@ -178,7 +162,7 @@ const Activation kActivations[] = {
          POINT clientTop{0, 0};
          ClientToScreen(t.window, &clientTop);
          // On the caption's text, left of its buttons.
-         ASSERT_TRUE(clickAt({r.left + 40, (r.top + clientTop.y) / 2}));
+         ASSERT_TRUE(testing_input::leftClickAt({r.left + 40, (r.top + clientTop.y) / 2}));
      },
      false},
 };
