@@ -78,6 +78,13 @@ void World::setClock(std::int64_t clock) {
     services_.now = localTimeOf(clock);
 }
 
+bool World::possible(bool can, const std::string& otherwise) {
+    if (!can) {
+        act(otherwise);
+    }
+    return can;
+}
+
 void World::act(const std::string& what) { story_.back() += "\n        " + clockOnly(clock_) + "  " + what; }
 
 // Each event numbered as it stands in the sequence; the lines between
@@ -179,16 +186,7 @@ void World::reminderLoop() {
         explicit Depth(int& d) : depth(d) { ++depth; }
         ~Depth() { --depth; }
     } depth{depth_};
-    while (program_ && ui().isLoaded(reminderLayout())) {
-        if (pendingTicks_ > 0) {
-            runTicks();
-            continue;
-        }
-        if (next_ >= events_.size()) {
-            throw Unwind::sequenceOver;
-        }
-        applyNext();
-    }
+    runEventsUntil([this] { return !program_ || !ui().isLoaded(reminderLayout()); });
 }
 
 // The range check's message box: task-modal, its own loop runs the events
@@ -202,7 +200,13 @@ void World::boxLoop() {
         ~Open() { open = false; }
     } open{boxOpen_};
     boxAnswered_ = false;
-    while (!boxAnswered_) {
+    runEventsUntil([this] { return boxAnswered_; });
+}
+
+// A nested loop's work: the ticks owed first, then the sequence's next
+// events, until `done` (or the sequence is over).
+void World::runEventsUntil(const std::function<bool()>& done) {
+    while (!done()) {
         if (pendingTicks_ > 0) {
             runTicks();
             continue;
@@ -382,8 +386,7 @@ void World::apply(const Event& event) {
     case Kind::clockSet:
     case Kind::daylightSaving: jump(event); break;
     case Kind::type:
-        if (!mainUsable(true)) {
-            act("(nothing to type into)");
+        if (!possible(mainUsable(true), "(nothing to type into)")) {
             return;
         }
         ui().setText(main, event.field == 0 ? MainWindow::hourField : MainWindow::minuteField, event.text.gbk);
@@ -413,8 +416,7 @@ void World::apply(const Event& event) {
         act("the message box closes");
         break;
     case Kind::save:
-        if (!mainUsable(true)) {
-            act("(no window to save from)");
+        if (!possible(mainUsable(true), "(no window to save from)")) {
             return;
         }
         services_.refusedFiles = event.refused;
@@ -479,8 +481,7 @@ void World::apply(const Event& event) {
     }
     case Kind::mainPowerOff:
     case Kind::mainRestart:
-        if (!mainUsable(true)) {
-            act("(no window to click in)");
+        if (!possible(mainUsable(true), "(no window to click in)")) {
             return;
         }
         askingButton_ = true;
@@ -489,8 +490,7 @@ void World::apply(const Event& event) {
         askingButton_ = false;
         break;
     case Kind::closeMain:
-        if (!mainUsable(false)) {
-            act("(the main window is not on screen)");
+        if (!possible(mainUsable(false), "(the main window is not on screen)")) {
             return;
         }
         if (ui().raiseCloseQuery(main)) {
@@ -498,15 +498,13 @@ void World::apply(const Event& event) {
         }
         break;
     case Kind::minimiseMain:
-        if (!mainUsable(false)) {
-            act("(the main window is not on screen)");
+        if (!possible(mainUsable(false), "(the main window is not on screen)")) {
             return;
         }
         ui().setPositionState(main, toolkit::PositionState::minimised);
         break;
     case Kind::trayClick:
-        if (!running()) {
-            act("(no tray icon)");
+        if (!possible(running(), "(no tray icon)")) {
             return;
         }
         ui().raiseTrayEvent(main, static_cast<toolkit::TrayEvent>(event.field));
@@ -514,8 +512,7 @@ void World::apply(const Event& event) {
     case Kind::menuShowHide:
     case Kind::menuAutostart:
     case Kind::menuQuit:
-        if (!running()) {
-            act("(no tray icon)");
+        if (!possible(running(), "(no tray icon)")) {
             return;
         }
         if (event.kind == Kind::menuQuit) {
@@ -529,16 +526,14 @@ void World::apply(const Event& event) {
         }
         break;
     case Kind::autostartBox:
-        if (!mainUsable(true)) {
-            act("(no window to click in)");
+        if (!possible(mainUsable(true), "(no window to click in)")) {
             return;
         }
         ui().setChecked(main, MainWindow::autostartBox, !ui().checked(main, MainWindow::autostartBox));
         ui().raiseClicked(main, MainWindow::autostartBox);
         break;
     case Kind::sessionEnd:
-        if (!running()) {
-            act("(no session to end)");
+        if (!possible(running(), "(no session to end)")) {
             return;
         }
         ui().raiseWindowMessage(main, toolkit::kWmQueryEndSession);
@@ -552,8 +547,7 @@ void World::apply(const Event& event) {
     case Kind::refuseReminder:
     case Kind::refuseControl:
     case Kind::refuseTimer:
-        if (!running()) {
-            act("(nothing runs)");
+        if (!possible(running(), "(nothing runs)")) {
             return;
         }
         if (event.kind == Kind::refuseReminder) {

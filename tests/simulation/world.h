@@ -14,6 +14,7 @@
 #include "simulation/events.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -99,6 +100,7 @@ private:
     void remind(std::int64_t at, const std::string& what);
     void noteCountShown();
     void boxLoop();
+    void runEventsUntil(const std::function<bool()>& done);
     bool innerLoopDone();
     bool reminderOpen();
     bool mainUsable(bool showFirst);
@@ -127,6 +129,8 @@ private:
     [[noreturn]] void breakPromise(const std::string& promise, const std::string& what);
 
     void act(const std::string& what);
+    // Whether an event can happen now; where it cannot, the story says why.
+    bool possible(bool can, const std::string& otherwise);
     void setClock(std::int64_t clock);
 
     WorldServices services_;
