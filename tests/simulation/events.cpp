@@ -109,6 +109,7 @@ std::string describe(const Event& event) {
     switch (event.kind) {
     case Kind::ticks:
         return std::to_string(event.count) + " s of ticks" +
+               (event.untilReminder ? ", or until a reminder opens" : "") +
                (event.reminderTicksFirst ? " (the reminder's clock first)" : "");
     case Kind::sleep: return "sleep, woken " + jumpText(event.jump);
     case Kind::clockSet: return "clock set " + jumpText(event.jump);

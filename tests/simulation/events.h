@@ -93,6 +93,7 @@ struct Event {
     int ms = 0;
     int refused = 0;
     bool reminderTicksFirst = false; // in each second of `ticks`
+    bool untilReminder = false;      // `ticks` end when a reminder opens: a person turns to it
     Jump jump;
     FieldText text;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace tavmoor::simulation {
@@ -61,7 +62,25 @@ Gen<int> minuteGen() {
         {{3, gen::just(0)}, {3, gen::just(59)}, {1, gen::just(1)}, {1, gen::just(30)}, {5, gen::inRange(0, 60)}});
 }
 
-Gen<int> formGen() { return gen::weightedOneOf<int>({{24, gen::just(0)}, {7, gen::inRange(1, 16)}}); }
+// Plain digits most often; next the forms that read as the same number as
+// the plain digits (a leading zero or space), where two readings of one
+// field would part; then every other form.
+Gen<int> formGen() {
+    return gen::weightedOneOf<int>({{20, gen::just(0)}, {6, gen::element(1, 2, 13)}, {6, gen::inRange(1, 16)}});
+}
+
+// A settings file as a text editor leaves it: mostly as Tavmoor wrote it,
+// sometimes with a line break at the end.
+Gen<FieldText> fileTextGen(int field) {
+    return gen::map(gen::pair(fieldTextGen(field), gen::weightedElement<bool>({{3, false}, {1, true}})),
+                    [](std::pair<FieldText, bool> drawn) {
+                        if (drawn.second && !drawn.first.gbk.empty()) {
+                            drawn.first.gbk += "\r\n";
+                            drawn.first.form += ", a line break at the end";
+                        }
+                        return drawn.first;
+                    });
+}
 
 std::int64_t daysFromCivil(int year, unsigned month, unsigned day) {
     using namespace std::chrono;
@@ -117,7 +136,7 @@ rc::Gen<FieldText> fieldTextGen(int field) {
 }
 
 rc::Gen<Start> startGen() {
-    return gen::mapcat(gen::pair(fieldTextGen(0), fieldTextGen(1)), [](const std::pair<FieldText, FieldText>& texts) {
+    return gen::mapcat(gen::pair(fileTextGen(0), fileTextGen(1)), [](const std::pair<FieldText, FieldText>& texts) {
         const auto within = [](const std::optional<int>& number, int bound) {
             return number && *number >= 0 && *number < bound ? *number : 0;
         };
@@ -150,15 +169,17 @@ rc::Gen<Start> startGen() {
 }
 
 rc::Gen<Event> eventGen() {
-    const Gen<Event> ticks = gen::map(gen::pair(gen::weightedOneOf<int>({{3, gen::just(1)},
-                                                                         {3, gen::inRange(2, 11)},
-                                                                         {4, gen::inRange(20, 121)},
-                                                                         {1, gen::inRange(121, 401)}}),
-                                                gen::weightedElement<bool>({{3, false}, {1, true}})),
-                                      [](const std::pair<int, bool>& drawn) {
+    const Gen<Event> ticks = gen::map(gen::tuple(gen::weightedOneOf<int>({{3, gen::just(1)},
+                                                                          {3, gen::inRange(2, 11)},
+                                                                          {4, gen::inRange(20, 121)},
+                                                                          {1, gen::inRange(121, 401)}}),
+                                                 gen::weightedElement<bool>({{3, false}, {1, true}}),
+                                                 gen::weightedElement<bool>({{2, false}, {1, true}})),
+                                      [](const std::tuple<int, bool, bool>& drawn) {
                                           Event event = simple(Kind::ticks);
-                                          event.count = drawn.first;
-                                          event.reminderTicksFirst = drawn.second;
+                                          event.count = std::get<0>(drawn);
+                                          event.reminderTicksFirst = std::get<1>(drawn);
+                                          event.untilReminder = std::get<2>(drawn);
                                           return event;
                                       });
     const auto jumping = [](Kind kind, bool backToo) {

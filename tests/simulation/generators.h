@@ -1,7 +1,9 @@
 // RapidCheck's generators of a simulated world's start and of its events,
 // weighted so that most sequences cross a warning half minute and a set
 // minute: the start lies shortly before the set time, sleeps and clock
-// changes land in or around its minutes, and runs of ticks are long.
+// changes land in or around its minutes, and runs of ticks are long, a
+// third of them cut short when a reminder opens, so that the next events
+// meet it while it counts.
 #pragma once
 
 #include "simulation/events.h"

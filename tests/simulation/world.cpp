@@ -181,6 +181,10 @@ void World::reminderLoop() {
     ++remindersCreated_;
     ++remindersOpened_;
     remind(clock_, "the reminder opens");
+    if (ticksUntilReminder_ && pendingTicks_ > 0) {
+        act("(a person turns to it: the other " + std::to_string(pendingTicks_) + " s of the run are not ticked)");
+        pendingTicks_ = 0;
+    }
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }
@@ -369,6 +373,7 @@ void World::apply(const Event& event) {
     case Kind::ticks:
         pendingTicks_ += event.count;
         reminderTicksFirst_ = event.reminderTicksFirst;
+        ticksUntilReminder_ = event.untilReminder;
         if (!running()) {
             setClock(clock_ + pendingTicks_);
             pendingTicks_ = 0;

@@ -141,6 +141,7 @@ private:
     std::int64_t startClock_ = 0;
     int pendingTicks_ = 0;
     bool reminderTicksFirst_ = false;
+    bool ticksUntilReminder_ = false; // the current run of ticks ends when a reminder opens
     int depth_ = 0;
     bool mainTickOwed_ = false;
     bool boxOpen_ = false;
