@@ -55,6 +55,10 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, con
     return true;
 }
 
+void showTime(toolkit::Toolkit& ui, const services::LocalTime& now) {
+    ui.setText(layouts::mainWindow(), MainWindow::clockLabel, clockLabel(now));
+}
+
 // During a set minute whose reminder was on screen before it, this asks
 // again on every tick, until the machine goes down or the minute ends; a
 // refused request is not reported.
@@ -67,9 +71,7 @@ void requestPowerOffIfDue(services::Services& services, const services::LocalTim
 
 } // namespace
 
-void showClock(toolkit::Toolkit& ui, services::Services& services) {
-    ui.setText(layouts::mainWindow(), MainWindow::clockLabel, clockLabel(services.localTime()));
-}
+void showClock(toolkit::Toolkit& ui, services::Services& services) { showTime(ui, services.localTime()); }
 
 // The clock is read once: the label and both triggers see the same moment,
 // so no hour and minute from two neighbouring seconds can combine into a
@@ -78,21 +80,26 @@ void showClock(toolkit::Toolkit& ui, services::Services& services) {
 // nested in its wait asked in their own seconds. It only opens the reminder
 // that became due meanwhile, the clock and the fields read afresh (time has
 // passed, and the user could change the fields): another occurrence's, for
-// which the one on screen made way, or the changed set time's.
+// which the one on screen made way, or the changed set time's. The label
+// shows that fresh reading.
 void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {
     const auto& main = layouts::mainWindow();
     const services::LocalTime now = services.localTime();
-    ui.setText(main, MainWindow::clockLabel, clockLabel(now));
+    showTime(ui, now);
     const TimeFields fields = readTimeFields(ui);
     if (!openReminderIfDue(ui, now, fields, reminderShown)) {
         requestPowerOffIfDue(services, now, fields, reminderShown);
         return;
     }
     // The reminder's cancel button destroys the main window while this tick
-    // waits: then there is nothing left to do.
+    // waits: then there is nothing left to do. The clock read afresh is
+    // shown: the computer may have slept, or the clock been set, since the
+    // last tick inside the reminder's wait.
     bool opened = true;
     while (opened && ui.isLoaded(main)) {
-        opened = openReminderIfDue(ui, services.localTime(), readTimeFields(ui), reminderShown);
+        const services::LocalTime later = services.localTime();
+        showTime(ui, later);
+        opened = openReminderIfDue(ui, later, readTimeFields(ui), reminderShown);
     }
 }
 

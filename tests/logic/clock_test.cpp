@@ -543,7 +543,7 @@ TEST_F(Clock, TheTickEndsAtOnceWhenTheReminderTookTheMainWindowWithIt) {
 }
 
 // A tick reads each field once (again only after a reminder it opened) and
-// writes the label every time. Nothing is kept from one tick to the next: a
+// writes the label every time (again after a reminder it opened). Nothing is kept from one tick to the next: a
 // field changed in any way between two ticks is what the next one sees.
 struct FieldChangeCase {
     const char* how;
@@ -595,7 +595,7 @@ TEST_F(Clock, EachTickReadsEachFieldOnceAndSeesEveryChangeOnTheNext) {
         for (std::size_t i = labelWrites; i < ui.calls.size(); ++i) {
             labelSets += ui.calls[i].starts_with(fakes::call({"setText", MainWindow::clockLabel})) ? 1 : 0;
         }
-        EXPECT_EQ(labelSets, 2) << "the label is written on every tick";
+        EXPECT_EQ(labelSets, 3) << "the label is written on every tick, and again after a reminder it opened";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
+#include "schedule/clock_label.h"
 #include "shell/program.h"
 
 #include <gmock/gmock.h>
@@ -539,6 +540,34 @@ TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayFor
             EXPECT_FALSE(ui.isLoaded(reminder));
             EXPECT_TRUE(ui.state(main).enabled);
         }
+    }
+}
+
+// The clock's label once the reminder is gone shows the time then, even when
+// the clock moved with no tick since the last one inside the reminder's wait
+// (the computer slept, the clock was set back): not a second left from before.
+TEST_F(ReminderInTheProgram, OnceTheReminderIsGoneTheLabelShowsTheTimeThen) {
+    const services::LocalTime opens{2026, 12, 12, 22, 29, 30};
+    const std::vector<std::pair<const char*, services::LocalTime>> cases{
+        {"no change", {2026, 12, 12, 22, 29, 31}},
+        {"the clock set back an hour", {2026, 12, 12, 21, 29, 31}},
+        {"woken the next morning", {2026, 12, 13, 7, 0, 5}},
+        {"the clock set back a second", {2026, 12, 12, 22, 29, 30}},
+    };
+    for (const auto& [what, closedAt] : cases) {
+        SCOPED_TRACE(what);
+        state.reminderShown.reset();
+        ui.duringModal[&reminder] = [&, closedAt = closedAt] {
+            tickMainAt(fakes::later(opens, 1));
+            ui.raiseTick(reminder, ReminderWindow::countdownTimer);
+            services.now = closedAt;
+            EXPECT_TRUE(ui.raiseCloseQuery(reminder)); // the close box
+            ui.destroyWindow(reminder);
+        };
+        tickMainAt(opens);
+        ASSERT_EQ(remindersOpened(), 1);
+        EXPECT_EQ(ui.text(main, MainWindow::clockLabel), clockLabel(closedAt));
+        ui.calls.clear();
     }
 }
 
