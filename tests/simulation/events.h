@@ -22,10 +22,11 @@ namespace tavmoor::simulation {
 
 // A text typed into the hour or minute field, with what a person means by
 // it: the number it reads as (out of range or not), or none when it holds
-// no number at all. Written when the text is drawn, from
-// the reading the fields are documented to have (leading white space, a
-// sign, full-width digits forgiven; the digits up to the first other
-// character), never by asking the program.
+// no number at all. Written when the text is drawn, from the reading the
+// fields are documented to have (leading white space, a sign, full-width
+// digits forgiven; a decimal number with its fraction and exponent, up to
+// the first character that does not fit, its whole part kept; within 1e-7
+// below a bound it is the bound), never by asking the program.
 struct FieldText {
     std::string gbk;
     std::optional<int> number;

@@ -43,10 +43,12 @@ FieldText written(int form, int value, int bound) {
     case 11: return text("+" + decimal(value), value, "plus sign");
     case 12: return text(decimal(value) + ".5", value, "decimal");
     case 13: return text("\xa1\xa1" + decimal(value), value, "ideographic space");
-    // Read whole, these are out of range and the range check objects; read
-    // as the digits before the first other character they set a time.
-    case 14: return text(decimal(bound - 1) + ".99999999", bound - 1, "just below the bound");
-    case 15: return text(decimal(value) + "e2", value, "with an exponent");
+    // Read whole, as the range check reads them: within 1e-7 of the bound
+    // counts as the bound, and an exponent scales the number. Out of range,
+    // they set nothing.
+    case 14: return text(decimal(bound - 1) + ".99999999", bound, "just below the bound");
+    case 15: return text(decimal(value) + "e2", value * 100, "with an exponent");
+    case 16: return text(decimal(value) + "e-1", value / 10, "with a negative exponent");
     default: return text(decimal(value), value, "plain");
     }
 }
@@ -66,7 +68,7 @@ Gen<int> minuteGen() {
 // the plain digits (a leading zero or space), where two readings of one
 // field would part; then every other form.
 Gen<int> formGen() {
-    return gen::weightedOneOf<int>({{20, gen::just(0)}, {6, gen::element(1, 2, 13)}, {6, gen::inRange(1, 16)}});
+    return gen::weightedOneOf<int>({{20, gen::just(0)}, {6, gen::element(1, 2, 13)}, {6, gen::inRange(1, 17)}});
 }
 
 // A settings file as a text editor leaves it: mostly as Tavmoor wrote it,
