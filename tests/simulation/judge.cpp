@@ -272,6 +272,22 @@ void Judge::powerAsked(std::int64_t clock, bool restart) {
     fail("never unwarned", what);
 }
 
+// Awake with a time set, the program opens the occurrence's reminder at its
+// second 30, or at once when it woke (or started) later, through the set
+// minute: a second after that, it must be on screen or have been.
+void Judge::checkReminderDue(std::int64_t clock) {
+    const auto occurrence = occurrenceAround(clock, kWarningSecond, 60);
+    if (!running_ || !awakeSince_ || !occurrence || warned_.contains(*occurrence)) {
+        return;
+    }
+    const std::int64_t due = std::max(*occurrence - kWarningSecond, *awakeSince_);
+    if (clock > due) {
+        fail("the reminder opens at second 30 of the minute before",
+             "the program was awake with the time set from " + stamp(*awakeSince_) + ", and at " + stamp(clock) +
+                 " no reminder had opened for " + stamp(*occurrence));
+    }
+}
+
 void Judge::stepDone(std::int64_t clock) {
     clock_ = clock;
     if (owedNow_ != Owed::nothing && !askedThisStep_) {
@@ -281,6 +297,7 @@ void Judge::stepDone(std::int64_t clock) {
     owedNow_ = Owed::nothing;
     askedThisStep_ = false;
     forbiddenThisStep_ = false;
+    checkReminderDue(clock);
     if (setMinuteOwes_ && running_ && clock > *setMinuteOwes_ + 1) {
         fail("it does its job", "the reminder for " + stamp(*setMinuteOwes_) +
                                     " opened on time and was closed; the set minute passed its second 1 at " +

@@ -95,6 +95,7 @@ private:
     void fail(const std::string& promise, const std::string& what);
     void excuse(const std::string& why);
     void breakRun(const std::string& by);
+    void checkReminderDue(std::int64_t clock);
     void fieldsChanged();
 
     FieldText fields_[2];

@@ -122,6 +122,7 @@ TEST(Judge, FailsStandInsThatBreakAPromise) {
         {"a reminder at second 50",   standIn([](StandIn& p) { p.openSecond = 50; }), "the reminder opens at second 30 of the minute before"},
         {"no power-off ever",         standIn([](StandIn& p) { p.asks = false; p.setMinuteAsks = false; }), "it does its job"},
         {"a power-off at once",       standIn([](StandIn& p) { p.asksAtOnce = true; }), "never unwarned"},
+        {"no reminder at all",        standIn([](StandIn& p) { p.openSecond = 90; p.setMinuteAsks = false; }), "the reminder opens at second 30 of the minute before"},
         {"the reminder loaded twice", standIn([](StandIn& p) { p.loadsTwice = true; }), "one reminder"},
         {"closed, and no set minute", standIn([](StandIn& p) { p.closedAt = 40; p.setMinuteAsks = false; }), "it does its job"},
     };

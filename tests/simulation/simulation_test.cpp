@@ -138,7 +138,7 @@ bool report(const rc::detail::TestResult& result, const rc::detail::TestParams& 
                   << coverage.firstBrokenInSequence.value_or(0) << ", after "
                   << coverage.firstBrokenAfterEvents.value_or(0) << " events in all\n"
                   << message.str() << "\nReplay this run: RC_PARAMS=\"" << replayParams(params)
-                  << "\" (the shrunk sequence alone: the reproduce string above, if RapidCheck printed one)";
+                  << "\" (the shrunk sequence alone: RapidCheck's RC_PARAMS=\"reproduce=...\", printed as the program ends)";
     return false;
 }
 
@@ -149,6 +149,7 @@ TEST(Simulation, ThePromisesHoldThroughSimulatedDaysAndNights) {
     configure();
     const rc::detail::TestParams configured = rc::detail::configuration().testParams;
     const auto started = std::chrono::steady_clock::now();
+    bool passed = true;
     if (const auto minutes = fromEnvironment("TAVMOOR_SIMULATION_MINUTES")) {
         // The long mode: round after round, each with the next seed.
         const auto until = started + std::chrono::minutes{*minutes};
@@ -158,15 +159,17 @@ TEST(Simulation, ThePromisesHoldThroughSimulatedDaysAndNights) {
             std::cout << "simulation: seed " << params.seed << ", " << params.maxSuccess
                       << " sequences (replay with RC_PARAMS=\"" << replayParams(params) << "\")" << std::endl;
             if (!report(rc::detail::checkTestable(&runOneSequence, metadata(), params), params)) {
+                passed = false;
                 break;
             }
         }
     } else {
         std::cout << "simulation: seed " << configured.seed << ", " << configured.maxSuccess
                   << " sequences (replay with RC_PARAMS=\"" << replayParams(configured) << "\")" << std::endl;
-        report(rc::detail::checkTestable(&runOneSequence, metadata()), configured);
+        passed = report(rc::detail::checkTestable(&runOneSequence, metadata()), configured);
     }
-    if (ciRun) {
+    // A run cut short by a failure proves nothing of its reach.
+    if (ciRun && passed) {
         for (const auto& row : kReachRows) {
             EXPECT_TRUE(reached.contains(row)) << "the CI's run never reached: " << row;
         }
