@@ -169,10 +169,10 @@ void Judge::reminderOpened(std::int64_t clock) {
 
 void Judge::reminderCouldNotBeMade() { breakRun("a reminder that could not be made"); }
 
-// Closed by a person before it asked, a reminder opened on time leaves the
-// power-off to its set minute; closed by the program itself, only an
-// occurrence over (or left far behind by the clock) asks for nothing.
-void Judge::reminderClosed(bool byPerson) {
+// Closed before it asked (by its close box, Esc, or the program itself), a
+// reminder opened on time leaves the power-off to its set minute, unless
+// the clock has left that minute behind.
+void Judge::reminderClosed() {
     if (!reminder_ || reminder_->closed) {
         return;
     }
@@ -181,11 +181,13 @@ void Judge::reminderClosed(bool byPerson) {
     if (reminder_->asked || !reminder_->onTime) {
         return;
     }
-    const bool over = clock_ >= occurrence + kOverAfter || clock_ < occurrence - kWarningSecond;
-    if (byPerson || !over) {
+    // A clock moved past the set minute (or back before the warning) left
+    // it nothing to ask for.
+    const bool setMinuteLeft = clock_ >= occurrence + 60 || clock_ < occurrence - kWarningSecond;
+    if (!setMinuteLeft) {
         setMinuteOwes_ = occurrence;
-        notes_.push_back("(the judge: the set minute " + stamp(occurrence) + " must ask by " + stamp(occurrence + 1) +
-                         ")");
+        owedBy_ = std::max(occurrence + 1, clock_ + 1);
+        notes_.push_back("(the judge: the set minute " + stamp(occurrence) + " must ask by " + stamp(owedBy_) + ")");
     }
 }
 
@@ -298,9 +300,9 @@ void Judge::stepDone(std::int64_t clock) {
     askedThisStep_ = false;
     forbiddenThisStep_ = false;
     checkReminderDue(clock);
-    if (setMinuteOwes_ && running_ && clock > *setMinuteOwes_ + 1) {
+    if (setMinuteOwes_ && running_ && clock > owedBy_) {
         fail("it does its job", "the reminder for " + stamp(*setMinuteOwes_) +
-                                    " opened on time and was closed; the set minute passed its second 1 at " +
+                                    " opened on time and was closed; the set minute passed " + stamp(owedBy_) + " at " +
                                     stamp(clock) + " and nothing asked for power-off");
     }
 }

@@ -61,7 +61,7 @@ public:
     void reminderLoaded(bool onScreenAlready);
     void reminderOpened(std::int64_t clock);
     void reminderCouldNotBeMade();
-    void reminderClosed(bool byPerson);
+    void reminderClosed();
     // The count the open reminder shows after a ticked second; nothing when
     // it went in that second's tick.
     void countShown(const std::optional<std::string>& shown);
@@ -106,6 +106,7 @@ private:
     std::set<std::int64_t> warned_;             // occurrences whose reminder opened
     std::set<std::int64_t> warnedOnTime_;       // ... at their second 30, counting right while on screen
     std::optional<std::int64_t> setMinuteOwes_; // a closed on-time reminder's set minute must ask
+    std::int64_t owedBy_ = 0;                   // by then
     enum class Owed { nothing, powerOff, restart };
     Owed owedNow_ = Owed::nothing; // a button pressed: its request in this step
     bool askedThisStep_ = false;

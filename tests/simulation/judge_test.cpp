@@ -85,13 +85,13 @@ std::optional<Verdict> judged(const StandIn& program) {
                     judge.powerAsked(t, false);
                 }
                 open = false;
-                judge.reminderClosed(false);
+                judge.reminderClosed();
             }
             judge.countShown(open ? std::optional{label} : std::nullopt);
         }
         if (open && program.closedAt && t == kStart + *program.closedAt) {
             open = false;
-            judge.reminderClosed(true);
+            judge.reminderClosed();
         }
         judge.stepDone(t);
     }

@@ -470,7 +470,7 @@ void World::apply(const Event& event) {
             ui().destroyWindow(reminder);
         }
         if (!ui().isLoaded(reminder)) {
-            judge_.reminderClosed(true);
+            judge_.reminderClosed();
         }
         break;
     case Kind::key: {
@@ -595,7 +595,7 @@ void World::afterStep(bool mainTicked) {
     if (reminder_ && !reminder_->closed && !reminderThere) {
         reminder_->closed = true;
         act("the reminder closes");
-        judge_.reminderClosed(false);
+        judge_.reminderClosed();
     }
     if (running() && ui().isLoaded(main)) {
         if (mainTicked) {
