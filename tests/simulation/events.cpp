@@ -144,7 +144,8 @@ std::string describe(const Event& event) {
     case Kind::menuQuit: return "tray menu: 退出";
     case Kind::autostartBox: return "click the 开机自动运行 box";
     case Kind::sessionEnd: return "Windows ends the session";
-    case Kind::refuseReminder: return "fault: the next reminder window cannot be made";
+    case Kind::refuseReminder:
+        return std::string{"fault: the next reminder window cannot be made"} + (event.count > 1 ? ", twice" : "");
     case Kind::refuseControl: {
         const auto& controls = layouts::reminderWindow().controls;
         const auto& control = controls[static_cast<std::size_t>(event.field) % controls.size()];

@@ -71,7 +71,7 @@ enum class Kind {
     menuQuit,       // the tray menu's 退出
     autostartBox,   // the main window's 开机自动运行 box clicked
     sessionEnd,     // Windows ends the session (log off, someone else's shutdown)
-    refuseReminder, // the next reminder window cannot be made
+    refuseReminder, // the next reminder window (`count` 2: the next two) cannot be made
     refuseControl,  // a control of the next reminder window (`field`: which) cannot be made
     refuseTimer,    // Windows refuses the next reminder window's timer
     refusePower,    // power requests refused for the next `count` seconds

@@ -225,6 +225,12 @@ rc::Gen<Event> eventGen() {
         event.count = seconds;
         return event;
     });
+    // Most faults last one load; some the next load too.
+    const Gen<Event> refuseReminder = gen::map(gen::weightedElement<int>({{3, 1}, {1, 2}}), [](int loads) {
+        Event event = simple(Kind::refuseReminder);
+        event.count = loads;
+        return event;
+    });
     // The count label most often: the count starts from its text.
     const Gen<Event> refuseControl = gen::map(gen::weightedOneOf<int>({{3, gen::just(4)}, {2, gen::inRange(0, 5)}}),
                                               [](int control) {
@@ -257,7 +263,7 @@ rc::Gen<Event> eventGen() {
         {1, just(Kind::menuQuit)},
         {2, just(Kind::autostartBox)},
         {1, just(Kind::sessionEnd)},
-        {2, just(Kind::refuseReminder)},
+        {2, refuseReminder},
         {2, refuseControl},
         {2, just(Kind::refuseTimer)},
         {2, refusePower},

@@ -86,6 +86,7 @@ const std::vector<std::string> kReachRows{
     "立即关机 by a key after the guard",
     "取消关机",
     "a save refused half-way",
+    "a fault that lasts two loads",
     "a second start",
 };
 std::set<std::string> reached;

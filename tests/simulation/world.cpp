@@ -130,6 +130,8 @@ void World::startProgram() {
     remindersCreated_ = 0;
     reminderLoadsSeen_ = 0;
     loadsScanned_ = 0;
+    faultLoads_ = 0;
+    loadsSpoiled_ = 0;
     spoilJob();
     fields_[0] = saved_[0];
     fields_[1] = saved_[1];
@@ -563,6 +565,8 @@ void World::apply(const Event& event) {
         if (!possible(running(), "(nothing runs)")) {
             return;
         }
+        faultLoads_ = event.kind == Kind::refuseReminder ? event.count : 1;
+        loadsSpoiled_ = 0;
         if (event.kind == Kind::refuseReminder) {
             ui().failingLoads.insert(&reminder);
         } else if (event.kind == Kind::refuseTimer) {
@@ -643,6 +647,13 @@ void World::scanCalls() {
                 if (!ui().failingLoads.empty() || !ui().failingControls.empty() || !ui().refusedTimers.empty()) {
                     act("the reminder window cannot be made");
                     judge_.reminderCouldNotBeMade();
+                    if (++loadsSpoiled_ < faultLoads_) {
+                        continue;
+                    }
+                    if (loadsSpoiled_ > 1) {
+                        reached_.insert("a fault that lasts two loads");
+                    }
+                    loadsSpoiled_ = 0;
                     ui().failingLoads.clear();
                     ui().failingControls.clear();
                     ui().refusedTimers.clear();

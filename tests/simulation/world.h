@@ -170,6 +170,8 @@ private:
     bool machineDown_ = false;
     bool refuseStartNext_ = false;
     int refusePowerSeconds_ = 0;
+    int faultLoads_ = 0;   // loads of the reminder the fault spoils
+    int loadsSpoiled_ = 0; // ... so far
 
     int setMinutesRunThrough_ = 0;
     int remindersOpened_ = 0;
