@@ -260,6 +260,7 @@ void Judge::powerAsked(std::int64_t clock, bool restart) {
         }
         if (counting) {
             reminder_->asked = true;
+            reached_.insert("a warned set minute with the reminder still counting");
         }
         return;
     }

@@ -79,6 +79,7 @@ Coverage coverage;
 // or it proves nothing about them.
 const std::vector<std::string> kReachRows{
     "a warned set minute, asked by its count at 00",
+    "a warned set minute with the reminder still counting",
     "the close box or Esc, then the set minute asked",
     "a late reminder after a start",
     "a late reminder after a sleep",
