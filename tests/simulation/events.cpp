@@ -110,7 +110,10 @@ std::string describe(const Event& event) {
     case Kind::ticks:
         return std::to_string(event.count) + " s of ticks" +
                (event.untilReminder ? ", or until a reminder opens" : "") +
-               (event.reminderTicksFirst ? " (the reminder's clock first)" : "");
+               (event.reminderTicksFirst ? " (the reminder's clock first)" : "") +
+               (event.lateTick > 0 && event.lateTick <= event.count
+                    ? ", the clock's tick of second " + std::to_string(event.lateTick) + " late"
+                    : "");
     case Kind::sleep: return "sleep, woken " + jumpText(event.jump);
     case Kind::clockSet: return "clock set " + jumpText(event.jump);
     case Kind::daylightSaving:

@@ -95,6 +95,7 @@ struct Event {
     int refused = 0;
     bool reminderTicksFirst = false; // in each second of `ticks`
     bool untilReminder = false;      // `ticks` end when a reminder opens: a person turns to it
+    int lateTick = 0; // in `ticks`: the main clock's tick of this second of the run (from 1) comes late, with the next
     Jump jump;
     FieldText text;
 };

@@ -171,19 +171,20 @@ rc::Gen<Start> startGen() {
 }
 
 rc::Gen<Event> eventGen() {
-    const Gen<Event> ticks = gen::map(gen::tuple(gen::weightedOneOf<int>({{3, gen::just(1)},
-                                                                          {3, gen::inRange(2, 11)},
-                                                                          {4, gen::inRange(20, 121)},
-                                                                          {1, gen::inRange(121, 401)}}),
-                                                 gen::weightedElement<bool>({{3, false}, {1, true}}),
-                                                 gen::weightedElement<bool>({{2, false}, {1, true}})),
-                                      [](const std::tuple<int, bool, bool>& drawn) {
-                                          Event event = simple(Kind::ticks);
-                                          event.count = std::get<0>(drawn);
-                                          event.reminderTicksFirst = std::get<1>(drawn);
-                                          event.untilReminder = std::get<2>(drawn);
-                                          return event;
-                                      });
+    const Gen<Event> ticks = gen::map(
+        gen::tuple(
+            gen::weightedOneOf<int>(
+                {{3, gen::just(1)}, {3, gen::inRange(2, 11)}, {4, gen::inRange(20, 121)}, {1, gen::inRange(121, 401)}}),
+            gen::weightedElement<bool>({{3, false}, {1, true}}), gen::weightedElement<bool>({{2, false}, {1, true}}),
+            gen::weightedOneOf<int>({{8, gen::just(0)}, {1, gen::inRange(1, 40)}})),
+        [](const std::tuple<int, bool, bool, int>& drawn) {
+            Event event = simple(Kind::ticks);
+            event.count = std::get<0>(drawn);
+            event.reminderTicksFirst = std::get<1>(drawn);
+            event.untilReminder = std::get<2>(drawn);
+            event.lateTick = std::get<3>(drawn);
+            return event;
+        });
     const auto jumping = [](Kind kind, bool backToo) {
         return gen::map(jumpGen(backToo), [kind](const Jump& jump) {
             Event event = simple(kind);

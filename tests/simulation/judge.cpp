@@ -129,6 +129,8 @@ void Judge::second(std::int64_t clock) {
     }
 }
 
+void Judge::tickLate() { breakRun("a late tick"); }
+
 void Judge::reminderLoaded(bool onScreenAlready) {
     if (onScreenAlready) {
         fail("one reminder", "the reminder is loaded again at " + stamp(clock_) + " while one is on screen");

@@ -56,6 +56,8 @@ public:
     void mainButtonPressed(bool restart);
     // The program's timers ticked through a second ending at `clock`.
     void second(std::int64_t clock);
+    // The main clock's tick of this second comes late, in the next one.
+    void tickLate();
 
     // What the program did.
     void reminderLoaded(bool onScreenAlready);

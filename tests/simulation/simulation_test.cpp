@@ -89,6 +89,7 @@ const std::vector<std::string> kReachRows{
     "a save refused half-way",
     "a fault that lasts two loads",
     "a second start",
+    "a tick late, with the next second's",
 };
 std::set<std::string> reached;
 

@@ -282,6 +282,14 @@ void World::oneSecond() {
         ++reminder_->secondsOpen;
     }
     judge_.second(clock_);
+    // A tick Windows delivers late comes in the next second, as one with
+    // that second's own: this second has none.
+    const bool lateTick = lateTickIn_ > 0 && --lateTickIn_ == 0;
+    if (lateTick) {
+        act("(the clock's tick of this second comes late)");
+        judge_.tickLate();
+        reached_.insert("a tick late, with the next second's");
+    }
     startWatch();
     const bool reminderWasOpen = reminderOpen();
     if (reminderTicksFirst_ && reminderWasOpen) {
@@ -294,7 +302,7 @@ void World::oneSecond() {
             return;
         }
     }
-    const bool mainTicked = tickMain();
+    const bool mainTicked = !lateTick && tickMain();
     if (!reminderTicksFirst_ && reminderWasOpen && running()) {
         tickReminder();
     }
@@ -377,6 +385,7 @@ void World::apply(const Event& event) {
         pendingTicks_ += event.count;
         reminderTicksFirst_ = event.reminderTicksFirst;
         ticksUntilReminder_ = event.untilReminder;
+        lateTickIn_ = event.lateTick;
         if (!running()) {
             setClock(clock_ + pendingTicks_);
             pendingTicks_ = 0;

@@ -147,6 +147,7 @@ private:
     int pendingTicks_ = 0;
     bool reminderTicksFirst_ = false;
     bool ticksUntilReminder_ = false; // the current run of ticks ends when a reminder opens
+    int lateTickIn_ = 0;              // seconds until the main clock's tick that comes late
     int depth_ = 0;
     bool mainTickOwed_ = false;
     bool boxOpen_ = false;
