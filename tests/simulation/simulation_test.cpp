@@ -141,7 +141,7 @@ bool report(const rc::detail::TestResult& result, const rc::detail::TestParams& 
                   << coverage.firstBrokenInSequence.value_or(0) << ", after "
                   << coverage.firstBrokenAfterEvents.value_or(0) << " events in all\n"
                   << message.str() << "\nReplay this run: RC_PARAMS=\"" << replayParams(params)
-                  << "\" (the shrunk sequence alone: RapidCheck's RC_PARAMS=\"reproduce=...\", printed as the program ends)";
+                  << "\" (the shrunk sequence alone: the RC_PARAMS=\"reproduce=...\" printed at the end)";
     return false;
 }
 
