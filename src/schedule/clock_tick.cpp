@@ -6,7 +6,7 @@
 #include "schedule/reminder_countdown.h"
 #include "system/power.h"
 
-#include <utility>
+#include <vector>
 
 namespace tavmoor::schedule {
 
@@ -37,9 +37,9 @@ TimeFields readTimeFields(toolkit::Toolkit& ui) {
 // tick that opened it, waiting below, opens the new occurrence's once it is
 // gone.
 bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, const TimeFields& fields,
-                       std::optional<ShownReminder>& reminderShown) {
+                       RemindersShown& remindersShown) {
     const auto& main = layouts::mainWindow();
-    const auto due = reminderToOpen(now, setTimeOf(fields.hour, fields.minute), reminderShown);
+    const auto due = reminderToOpen(now, setTimeOf(fields.hour, fields.minute), remindersShown);
     if (!due) {
         return false;
     }
@@ -47,9 +47,9 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, con
         closeReminder(ui);
         return false;
     }
-    const auto shownBefore = std::exchange(reminderShown, due);
+    remindersShown.push_back(*due);
     if (!ui.loadWindow(layouts::reminderWindow(), &main, true)) {
-        reminderShown = shownBefore;
+        std::erase(remindersShown, *due);
         return false;
     }
     return true;
@@ -63,8 +63,8 @@ void showTime(toolkit::Toolkit& ui, const services::LocalTime& now) {
 // again on every tick, until the machine goes down or the minute ends; a
 // refused request is not reported.
 void requestPowerOffIfDue(services::Services& services, const services::LocalTime& now, const TimeFields& fields,
-                          const std::optional<ShownReminder>& reminderShown) {
-    if (exactTimeDue(now, fields.hour, fields.minute, reminderShown)) {
+                          const RemindersShown& remindersShown) {
+    if (exactTimeDue(now, fields.hour, fields.minute, remindersShown)) {
         system::shutDownSystem(services, system::PowerKind::powerOff, true);
     }
 }
@@ -82,13 +82,13 @@ void showClock(toolkit::Toolkit& ui, services::Services& services) { showTime(ui
 // passed, and the user could change the fields): another occurrence's, for
 // which the one on screen made way, or the changed set time's. The label
 // shows that fresh reading.
-void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {
+void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& remindersShown) {
     const auto& main = layouts::mainWindow();
     const services::LocalTime now = services.localTime();
     showTime(ui, now);
     const TimeFields fields = readTimeFields(ui);
-    if (!openReminderIfDue(ui, now, fields, reminderShown)) {
-        requestPowerOffIfDue(services, now, fields, reminderShown);
+    if (!openReminderIfDue(ui, now, fields, remindersShown)) {
+        requestPowerOffIfDue(services, now, fields, remindersShown);
         return;
     }
     // The reminder's cancel button destroys the main window while this tick
@@ -99,13 +99,13 @@ void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional
     while (opened && ui.isLoaded(main)) {
         const services::LocalTime later = services.localTime();
         showTime(ui, later);
-        opened = openReminderIfDue(ui, later, readTimeFields(ui), reminderShown);
+        opened = openReminderIfDue(ui, later, readTimeFields(ui), remindersShown);
     }
 }
 
-void bindClock(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {
+void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& remindersShown) {
     ui.onTick(layouts::mainWindow(), MainWindow::secondTimer,
-              [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });
+              [&ui, &services, &remindersShown] { clockTick(ui, services, remindersShown); });
 }
 
 } // namespace tavmoor::schedule

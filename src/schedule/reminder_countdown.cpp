@@ -70,8 +70,8 @@ void closeReminder(toolkit::Toolkit& ui) {
 // count spent shows 00 and asks for power-off, 29 s after the opening for a
 // start of 28.
 void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const std::optional<ShownReminder>& reminderShown) {
-    if (reminderShown && occurrenceIsOver(services.localTime(), reminderShown->occurrence)) {
+                  const RemindersShown& remindersShown) {
+    if (!remindersShown.empty() && occurrenceIsOver(services.localTime(), remindersShown.back().occurrence)) {
         closeReminder(ui);
         return;
     }
@@ -103,11 +103,11 @@ void cancelShutdown(toolkit::Toolkit& ui) {
 }
 
 void bindReminder(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const std::optional<ShownReminder>& reminderShown) {
+                  const RemindersShown& remindersShown) {
     const auto& reminder = layouts::reminderWindow();
     ui.onCreated(reminder, [&ui, &countdownRemaining] { reminderCreated(ui, countdownRemaining); });
-    ui.onTick(reminder, ReminderWindow::countdownTimer, [&ui, &services, &countdownRemaining, &reminderShown] {
-        reminderTick(ui, services, countdownRemaining, reminderShown);
+    ui.onTick(reminder, ReminderWindow::countdownTimer, [&ui, &services, &countdownRemaining, &remindersShown] {
+        reminderTick(ui, services, countdownRemaining, remindersShown);
     });
     ui.onClicked(reminder, ReminderWindow::powerOffNowButton, [&services] { powerOffNow(services); });
     ui.onClicked(reminder, ReminderWindow::cancelButton, [&ui] { cancelShutdown(ui); });

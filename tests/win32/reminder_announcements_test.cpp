@@ -119,8 +119,8 @@ TEST_F(Announcements, AnAnnouncedLabelRaisesANameChangeAndALiveRegionChangeOnceT
 TEST_F(Announcements, TheReminderHasItsWarningAndTheLastFiveCountsReadOut) {
     fakes::FakeServices services;
     int countdownRemaining = 0;
-    const std::optional<schedule::ShownReminder> reminderShown; // no occurrence: the count alone decides
-    schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+    const schedule::RemindersShown remindersShown; // no occurrence: the count alone decides
+    schedule::bindReminder(*ui, services, countdownRemaining, remindersShown);
     const auto& reminder = layouts::reminderWindow();
     ui->onCreated(reminder, [&] {
         schedule::reminderCreated(*ui, countdownRemaining);

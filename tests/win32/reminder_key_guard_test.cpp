@@ -74,7 +74,7 @@ protected:
         SetCursorPos(1, 1); // away from where the windows open
         bystander = makeBystander();
         ASSERT_NE(bystander, nullptr) << GetLastError();
-        schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+        schedule::bindReminder(*ui, services, countdownRemaining, remindersShown);
         ASSERT_TRUE(ui->loadWindow(reminder, nullptr, false));
         window = ui->windowHandle(reminder);
         powerOffNow = testing_support::controlOf(window, reminder, ReminderWindow::powerOffNowButton);
@@ -102,7 +102,7 @@ public:
     const WindowLayout& reminder = layouts::reminderWindow();
     fakes::FakeServices services;
     int countdownRemaining = 0;
-    const std::optional<schedule::ShownReminder> reminderShown; // no occurrence: the count alone decides
+    const schedule::RemindersShown remindersShown; // no occurrence: the count alone decides
     HWND bystander = nullptr;
     HWND window = nullptr;
     HWND powerOffNow = nullptr;
