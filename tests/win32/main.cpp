@@ -15,9 +15,9 @@ namespace {
 LONG WINAPI sayHowTheProcessEnds(EXCEPTION_POINTERS* exception) {
     const testing::TestInfo* running = testing::UnitTest::GetInstance()->current_test_info();
     const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
-    std::fprintf(stderr, "unhandled exception 0x%08lx at %p in %s.%s\n", static_cast<unsigned long>(record.ExceptionCode),
-                 record.ExceptionAddress, running ? running->test_suite_name() : "(no test)",
-                 running ? running->name() : "(none running)");
+    std::fprintf(stderr, "unhandled exception 0x%08lx at %p in %s.%s\n",
+                 static_cast<unsigned long>(record.ExceptionCode), record.ExceptionAddress,
+                 running ? running->test_suite_name() : "(no test)", running ? running->name() : "(none running)");
     std::fflush(stderr);
     return EXCEPTION_EXECUTE_HANDLER;
 }

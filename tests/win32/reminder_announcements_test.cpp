@@ -105,8 +105,7 @@ private:
         const std::lock_guard<std::mutex> held(lock());
         events().clear();
     }
-    static void CALLBACK record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD thread,
-                                DWORD) {
+    static void CALLBACK record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD thread, DWORD) {
         if (event != EVENT_OBJECT_NAMECHANGE && event != EVENT_OBJECT_LIVEREGIONCHANGED) {
             return;
         }
