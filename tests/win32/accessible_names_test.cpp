@@ -214,8 +214,8 @@ bool operator==(const Answers& a, const Answers& b) {
 }
 
 void PrintTo(const Answers& a, std::ostream* out) {
-    *out << std::hex << "role " << a.role << " (" << a.roleResult << "), name \"" << testing::PrintToString(a.name)
-         << "\" (" << a.nameResult << "), state " << a.state << " (" << a.stateResult << ")";
+    *out << std::hex << "role " << a.role << " (" << a.roleResult << "), name " << testing::PrintToString(a.name)
+         << " (" << a.nameResult << "), state " << a.state << " (" << a.stateResult << ")";
 }
 
 long numberOf(const VARIANT& answer) { return answer.vt == VT_I4 ? answer.lVal : -1; }
