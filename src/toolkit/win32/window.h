@@ -202,8 +202,8 @@ private:
     HWND lastFocus_ = nullptr;
     // The tick count when the window was last shown, activated other than
     // by a click on it, or the person came back to the screen: its key
-    // guards run from then. And the keys
-    // whose press a key guard swallowed, so their repeats and release go too.
+    // guards run from then. And the keys whose press a key guard swallowed,
+    // so their repeats and release go too.
     DWORD guardedFrom_ = 0;
     std::vector<WPARAM> guardedKeysHeld_;
     // Asked for once a control has a key guard, and given up as the window goes.
