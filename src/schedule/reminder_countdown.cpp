@@ -17,7 +17,8 @@ namespace {
 constexpr int kTickPeriod = 1000;
 // A key typed for another window as the reminder opens, or as it takes the
 // keyboard later other than by a click (the window in front of it closed,
-// Alt+Tab), must not press 立即关机, which has the focus: a forced power-off
+// Alt+Tab), or one that wakes the screen or lights it after an unlock, must
+// not press 立即关机, which has the focus: a forced power-off
 // loses the unsaved work of every program. A second is enough for a key in
 // flight; a click is always meant and acts at once.
 constexpr int kPowerOffKeyGuardMs = 1000;
