@@ -5,6 +5,7 @@
 #include "layouts/roles.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace tavmoor::schedule {
@@ -37,12 +38,21 @@ void loadShutdownTime(toolkit::Toolkit& ui, services::Services& services) {
     }
 }
 
+// Both files or neither: a pair half saved would set a time nobody typed (the
+// new hour with the old minute). The hour's file is replaced first; when the
+// minute's is refused, the hour's old bytes go back. A missing file comes
+// back as an empty one, which reads the same. A failed save is silent by
+// design: the fields keep their texts, and a replacement never leaves a
+// damaged or temporary file behind.
 void saveShutdownTime(toolkit::Toolkit& ui, services::Services& services) {
     const auto& window = layouts::mainWindow();
-    for (const auto& stored : kStoredFields) {
-        // A failed save is silent by design: the fields keep their texts and the
-        // replacement never leaves a damaged file, so there is nothing to undo.
-        services.replaceFileBeside(stored.file, ui.text(window, stored.field));
+    const auto& [hour, minute] = kStoredFields;
+    const std::string oldHour = services.readFileBeside(hour.file);
+    if (!services.replaceFileBeside(hour.file, ui.text(window, hour.field))) {
+        return;
+    }
+    if (!services.replaceFileBeside(minute.file, ui.text(window, minute.field))) {
+        services.replaceFileBeside(hour.file, oldHour);
     }
 }
 

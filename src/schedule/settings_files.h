@@ -13,8 +13,8 @@ namespace tavmoor::schedule {
 // created handler, after the controls exist.
 void loadShutdownTime(toolkit::Toolkit& ui, services::Services& services);
 
-// Stores both fields' texts as they are, with no validation. A failed write
-// is silent and leaves that file as it was.
+// Stores both fields' texts as they are, with no validation: both files or
+// neither. A failed save is silent and leaves both files as they were.
 void saveShutdownTime(toolkit::Toolkit& ui, services::Services& services);
 
 } // namespace tavmoor::schedule

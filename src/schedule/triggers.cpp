@@ -1,6 +1,6 @@
 #include "schedule/triggers.h"
 
-#include "schedule/number_text.h"
+#include "schedule/field_value.h"
 
 #include <chrono>
 
@@ -55,14 +55,15 @@ Seconds secondsOf(int year, int month, int day, int hour, int minute, int second
 // A minute field with no number in it sets nothing: it reads as 0, but no
 // one set 0 there, and with both fields empty the reminder's countdown
 // would otherwise power off every night at 23:59:59. The same holds for an
-// hour with no number in it before minute 0.
+// hour with no number in it before minute 0. An entry the range check
+// rejects sets nothing either: "5e2" is no minute 5.
 std::optional<SetTime> setTimeOf(std::string_view hourText, std::string_view minuteText) {
-    const std::optional<int> minute = writtenInteger(minuteText);
-    const std::optional<int> hour = writtenInteger(hourText);
-    if (!minute || (*minute == 0 && !hour)) {
+    const FieldValue minute = fieldValue(minuteText, kMinuteBound);
+    const FieldValue hour = fieldValue(hourText, kHourBound);
+    if (!minute.written || !minute.accepted || !hour.accepted || (minute.whole == 0 && !hour.written)) {
         return std::nullopt;
     }
-    const SetTime setTime{hour.value_or(0), *minute};
+    const SetTime setTime{hour.whole, minute.whole};
     if (!exists(setTime.hour, setTime.minute)) {
         return std::nullopt;
     }
@@ -78,7 +79,9 @@ std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std:
     if (inSetMinute(now, *setTime)) {
         due = ShownReminder{occurrenceOn(dateOf(now), *setTime), true};
     } else if (inMinuteBefore(now, *setTime) && now.second >= kWarningSecond) {
-        due = ShownReminder{occurrenceOn(dateOfNextMinute(now), *setTime), false};
+        // Opened after second 30 it counts less than the half minute before
+        // the set minute: its own countdown decides, as a late one's does.
+        due = ShownReminder{occurrenceOn(dateOfNextMinute(now), *setTime), now.second > kWarningSecond};
     }
     if (!due || (shown && shown->occurrence == due->occurrence)) {
         return std::nullopt;

@@ -15,7 +15,8 @@
 
 namespace tavmoor::schedule {
 
-// The set time as the reminder reads the fields: integers, so "07" is 7.
+// The set time as the reminder reads the fields: the whole part of each
+// field's number as the range check reads it, so "07" is 7 and "1e1" is 10.
 struct SetTime {
     int hour = 0;
     int minute = 0;
@@ -24,8 +25,9 @@ struct SetTime {
 };
 
 // Nothing when the fields set no time: a minute field with no number in it
-// (empty, "abc"), a time that does not exist (hour 0 to 23, minute 0 to 59),
-// or minute 0 with no number in the hour field. An empty hour otherwise
+// (empty, "abc"), a field the range check rejects ("5e2" in the minute,
+// "23.99999999" in the hour), a time that does not exist (hour 0 to 23,
+// minute 0 to 59), or minute 0 with no number in the hour field. An empty hour otherwise
 // reads as hour 0, so "" and 5 is 00:05.
 std::optional<SetTime> setTimeOf(std::string_view hourText, std::string_view minuteText);
 
@@ -42,7 +44,8 @@ struct ReminderOccurrence {
 };
 
 // The reminder last opened: for which occurrence, and whether it opened
-// late, inside the set minute itself rather than in the minute before.
+// late, after second 30 of the minute before (the program started, or the
+// computer woke, in the last half minute) or inside the set minute itself.
 struct ShownReminder {
     ReminderOccurrence occurrence;
     bool late = false;
@@ -50,10 +53,10 @@ struct ShownReminder {
     friend bool operator==(const ShownReminder&, const ShownReminder&) = default;
 };
 
-// The reminder due at `now`, or nothing. It is due from second 30 of the
+// The reminder due at `now`, or nothing. It is due at second 30 of the
 // minute before the set time (minute 59 of the hour before for a set minute
-// of 0, of the day before for 00:00), and late through the whole set minute
-// when it has not been shown for that occurrence yet. One reminder per
+// of 0, of the day before for 00:00), and late after it through the whole
+// set minute when it has not been shown for that occurrence yet. One reminder per
 // occurrence: nothing when `shown` is this occurrence's.
 std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std::optional<SetTime> setTime,
                                             const std::optional<ShownReminder>& shown);

@@ -53,7 +53,7 @@ std::string FakeServices::readFileBeside(std::string_view name) {
 }
 
 bool FakeServices::replaceFileBeside(std::string_view name, std::string_view bytes) {
-    if (failWrites) {
+    if (failWrites || refusedWrites.contains(name)) {
         return false;
     }
     files.insert_or_assign(std::string{name}, std::string{bytes});

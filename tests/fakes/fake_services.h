@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
 
     std::map<std::string, std::string, std::less<>> files;
     bool failWrites = false;
+    // Files whose replacement is refused, the others going through.
+    std::set<std::string, std::less<>> refusedWrites;
 
     // The test clock: a read gives `now`, then moves it on by `secondsPerRead`.
     services::LocalTime now{2026, 12, 12, 12, 0, 0};

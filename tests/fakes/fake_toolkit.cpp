@@ -366,6 +366,7 @@ bool FakeToolkit::setControlSkin(toolkit::SkinScheme scheme) {
 }
 
 bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) {
+    loads.emplace_back(&window, isLoaded(window));
     std::string line = call({"loadWindow", window.title});
     if (parent) {
         line += " parent=";

@@ -104,6 +104,8 @@ public:
 
     // Recorded calls, in order, and the message boxes shown.
     std::vector<std::string> calls;
+    // Every loadWindow, in order: the window, and whether it was loaded already.
+    std::vector<std::pair<const WindowLayout*, bool>> loads;
     std::vector<MessageBoxCall> messageBoxes;
     // How often each control's text was read, by control name.
     std::map<std::string, int, std::less<>> textReads;

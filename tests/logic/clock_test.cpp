@@ -358,7 +358,7 @@ TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
     // clang-format off
     const std::vector<RunCase> cases{
         {"started inside the warning half-minute", "22", "30", {{at(22, 29, 45), at(22, 31, 10)}},
-         {"22:29:45"}, {{at(22, 30, 0), at(22, 30, 59)}}},
+         {"22:29:45 late"}, {}},
         {"started inside the set minute", "22", "30", {{at(22, 30, 10), at(22, 31, 10)}}, {"22:30:10 late"}, {}},
         {"started in its last second", "22", "30", {{at(22, 30, 59), at(22, 31, 10)}}, {"22:30:59 late"}, {}},
         {"started after it", "22", "30", {{at(22, 31, 0), at(22, 32, 0)}}, {}, {}},
@@ -367,7 +367,7 @@ TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
         {"woken after it", "22", "30", {{at(21, 0, 0), at(21, 0, 5)}, {at(22, 31, 0), at(22, 32, 0)}}, {}, {}},
         {"woken inside the warning half-minute", "22", "30",
          {{at(21, 0, 0), at(21, 0, 5)}, {at(22, 29, 40), at(22, 31, 0)}},
-         {"22:29:40"}, {{at(22, 30, 0), at(22, 30, 59)}}},
+         {"22:29:40 late"}, {}},
         {"set back into the warned minute before", "22", "30",
          {{at(22, 29, 30), at(22, 29, 50)}, {at(22, 29, 35), at(22, 31, 0)}},
          {"22:29:30"}, {{at(22, 30, 0), at(22, 30, 59)}}},
@@ -487,25 +487,25 @@ TEST_F(Clock, AClosedReminderDoesNotReopenForTheSameSetTime) {
     EXPECT_THAT(reminders, ElementsAre("22:29:30"));
 }
 
-// Started at 22:29:45 with 22:30 set: the first tick opens the reminder; the
-// ticks nested in its modal wait keep the label running, keep the reminder
-// quiet and ask for power-off from 22:30:00 on.
+// With 22:30 set, the tick of 22:29:30 opens the reminder; the ticks nested
+// in its modal wait keep the label running, keep the reminder quiet and ask
+// for power-off from 22:30:00 on.
 TEST_F(Clock, TheClockTicksOnInsideTheModalReminder) {
     setFields("22", "30");
     std::vector<std::string> labels;
     ui.duringModal[&reminder] = [this, &labels] {
         reminders.push_back(stamp(services.now));
-        for (LocalTime t = at(22, 29, 47); !(t == at(22, 30, 6)); t = fakes::later(t, 1)) {
+        for (LocalTime t = at(22, 29, 31); !(t == at(22, 30, 6)); t = fakes::later(t, 1)) {
             tickAt(t);
             labels.push_back(label());
         }
         ui.destroyWindow(reminder);
     };
 
-    tickAt(at(22, 29, 46));
+    tickAt(at(22, 29, 30));
 
-    EXPECT_THAT(reminders, ElementsAre("22:29:46")) << "opened once, not again from a nested tick";
-    EXPECT_EQ(labels.front(), clockLabel(at(22, 29, 47)));
+    EXPECT_THAT(reminders, ElementsAre("22:29:30")) << "opened once, not again from a nested tick";
+    EXPECT_EQ(labels.front(), clockLabel(at(22, 29, 31)));
     EXPECT_EQ(labels.back(), clockLabel(at(22, 30, 5)));
     EXPECT_THAT(requests, ElementsAreArray(everySecond(at(22, 30, 0), at(22, 30, 5))));
     EXPECT_TRUE(ui.isLoaded(main));
@@ -583,7 +583,7 @@ TEST_F(Clock, EachTickReadsEachFieldOnceAndSeesEveryChangeOnTheNext) {
         ui.textReads.clear();
         const std::size_t labelWrites = ui.calls.size();
         tickAt(at(22, 28, 31));
-        EXPECT_THAT(reminders, ElementsAre("22:28:31")) << "the changed time warned on the next tick";
+        EXPECT_THAT(reminders, ElementsAre("22:28:31 late")) << "the changed time warned on the next tick";
         EXPECT_EQ(ui.textReads[std::string{MainWindow::hourField}], 2) << "once, and again after the reminder";
         EXPECT_EQ(ui.textReads[std::string{MainWindow::minuteField}], 2);
         ui.textReads.clear();

@@ -476,9 +476,10 @@ TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayFor
     };
     // clang-format off
     const std::vector<Case> cases{
-        {"woken in the next day's warning half minute", on(13, 22, 29, 40), "22:30:00", false},
+        {"woken in the next day's warning half minute", on(13, 22, 29, 40), "22:30:09", true},
         {"woken in the next day's set minute",          on(13, 22, 30, 20), "22:30:49", true},
-        {"the clock set back a day, before the set time", on(11, 22, 29, 45), "22:30:00", false},
+        {"the clock set back a day, before the set time", on(11, 22, 29, 45), "22:30:14", true},
+        {"the clock set back a day, to its second 30",    on(11, 22, 29, 30), "22:29:59", false},
         {"the clock set forward a day, into the set minute", on(13, 22, 30, 0), "22:30:29", true},
     };
     // clang-format on

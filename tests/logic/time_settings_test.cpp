@@ -122,6 +122,39 @@ TEST_F(TimeSettings, AFailedSaveIsSilentAndKeepsFieldsAndFiles) {
     EXPECT_EQ(services.files["2.txt"], "30");
 }
 
+// A save is both files or neither: a pair half saved would set a time
+// nobody typed, the new hour with the old minute.
+TEST_F(TimeSettings, ASaveRefusedHalfWayLeavesTheOldPair) {
+    struct Case {
+        const char* refused;
+        bool hourFileThere;
+    };
+    const std::vector<Case> cases{{"1.txt", true}, {"2.txt", true}, {"2.txt", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string{c.refused} + (c.hourFileThere ? "" : ", no 1.txt before"));
+        services.files.clear();
+        if (c.hourFileThere) {
+            services.files["1.txt"] = "22";
+        }
+        services.files["2.txt"] = "30";
+        services.refusedWrites = {c.refused};
+        type(MainWindow::hourField, "07");
+        type(MainWindow::minuteField, "45");
+        toolkit.raiseClicked(window, MainWindow::saveButton);
+        EXPECT_THAT(toolkit.messageBoxes, IsEmpty());
+        EXPECT_EQ(field(MainWindow::hourField), "07");
+        EXPECT_EQ(field(MainWindow::minuteField), "45");
+        // A missing file may come back empty: both read as an empty field.
+        EXPECT_EQ(services.readFileBeside("1.txt"), c.hourFileThere ? "22" : "");
+        EXPECT_EQ(services.files["2.txt"], "30");
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : services.files) {
+            names.push_back(name);
+        }
+        EXPECT_THAT(names, testing::IsSubsetOf({"1.txt", "2.txt"})) << "no other file is left";
+    }
+}
+
 // The range check.
 
 struct CheckCase {

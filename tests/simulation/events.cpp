@@ -110,7 +110,10 @@ std::string describe(const Event& event) {
     case Kind::ticks:
         return std::to_string(event.count) + " s of ticks" +
                (event.untilReminder ? ", or until a reminder opens" : "") +
-               (event.reminderTicksFirst ? " (the reminder's clock first)" : "");
+               (event.reminderTicksFirst ? " (the reminder's clock first)" : "") +
+               (event.lateTick > 0 && event.lateTick <= event.count
+                    ? ", the clock's tick of second " + std::to_string(event.lateTick) + " late"
+                    : "");
     case Kind::sleep: return "sleep, woken " + jumpText(event.jump);
     case Kind::clockSet: return "clock set " + jumpText(event.jump);
     case Kind::daylightSaving:
@@ -144,7 +147,8 @@ std::string describe(const Event& event) {
     case Kind::menuQuit: return "tray menu: 退出";
     case Kind::autostartBox: return "click the 开机自动运行 box";
     case Kind::sessionEnd: return "Windows ends the session";
-    case Kind::refuseReminder: return "fault: the next reminder window cannot be made";
+    case Kind::refuseReminder:
+        return std::string{"fault: the next reminder window cannot be made"} + (event.count > 1 ? ", twice" : "");
     case Kind::refuseControl: {
         const auto& controls = layouts::reminderWindow().controls;
         const auto& control = controls[static_cast<std::size_t>(event.field) % controls.size()];

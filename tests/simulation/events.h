@@ -22,10 +22,11 @@ namespace tavmoor::simulation {
 
 // A text typed into the hour or minute field, with what a person means by
 // it: the number it reads as (out of range or not), or none when it holds
-// no number at all. Written when the text is drawn, from
-// the reading the fields are documented to have (leading white space, a
-// sign, full-width digits forgiven; the digits up to the first other
-// character), never by asking the program.
+// no number at all. Written when the text is drawn, from the reading the
+// fields are documented to have (leading white space, a sign, full-width
+// digits forgiven; a decimal number with its fraction and exponent, up to
+// the first character that does not fit, its whole part kept; within 1e-7
+// below a bound it is the bound), never by asking the program.
 struct FieldText {
     std::string gbk;
     std::optional<int> number;
@@ -70,7 +71,7 @@ enum class Kind {
     menuQuit,       // the tray menu's 退出
     autostartBox,   // the main window's 开机自动运行 box clicked
     sessionEnd,     // Windows ends the session (log off, someone else's shutdown)
-    refuseReminder, // the next reminder window cannot be made
+    refuseReminder, // the next reminder window (`count` 2: the next two) cannot be made
     refuseControl,  // a control of the next reminder window (`field`: which) cannot be made
     refuseTimer,    // Windows refuses the next reminder window's timer
     refusePower,    // power requests refused for the next `count` seconds
@@ -94,6 +95,7 @@ struct Event {
     int refused = 0;
     bool reminderTicksFirst = false; // in each second of `ticks`
     bool untilReminder = false;      // `ticks` end when a reminder opens: a person turns to it
+    int lateTick = 0; // in `ticks`: the main clock's tick of this second of the run (from 1) comes late, with the next
     Jump jump;
     FieldText text;
 };

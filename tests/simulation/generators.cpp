@@ -43,10 +43,12 @@ FieldText written(int form, int value, int bound) {
     case 11: return text("+" + decimal(value), value, "plus sign");
     case 12: return text(decimal(value) + ".5", value, "decimal");
     case 13: return text("\xa1\xa1" + decimal(value), value, "ideographic space");
-    // Read whole, these are out of range and the range check objects; read
-    // as the digits before the first other character they set a time.
-    case 14: return text(decimal(bound - 1) + ".99999999", bound - 1, "just below the bound");
-    case 15: return text(decimal(value) + "e2", value, "with an exponent");
+    // Read whole, as the range check reads them: within 1e-7 of the bound
+    // counts as the bound, and an exponent scales the number. Out of range,
+    // they set nothing.
+    case 14: return text(decimal(bound - 1) + ".99999999", bound, "just below the bound");
+    case 15: return text(decimal(value) + "e2", value * 100, "with an exponent");
+    case 16: return text(decimal(value) + "e-1", value / 10, "with a negative exponent");
     default: return text(decimal(value), value, "plain");
     }
 }
@@ -66,7 +68,7 @@ Gen<int> minuteGen() {
 // the plain digits (a leading zero or space), where two readings of one
 // field would part; then every other form.
 Gen<int> formGen() {
-    return gen::weightedOneOf<int>({{20, gen::just(0)}, {6, gen::element(1, 2, 13)}, {6, gen::inRange(1, 16)}});
+    return gen::weightedOneOf<int>({{20, gen::just(0)}, {6, gen::element(1, 2, 13)}, {6, gen::inRange(1, 17)}});
 }
 
 // A settings file as a text editor leaves it: mostly as Tavmoor wrote it,
@@ -169,19 +171,20 @@ rc::Gen<Start> startGen() {
 }
 
 rc::Gen<Event> eventGen() {
-    const Gen<Event> ticks = gen::map(gen::tuple(gen::weightedOneOf<int>({{3, gen::just(1)},
-                                                                          {3, gen::inRange(2, 11)},
-                                                                          {4, gen::inRange(20, 121)},
-                                                                          {1, gen::inRange(121, 401)}}),
-                                                 gen::weightedElement<bool>({{3, false}, {1, true}}),
-                                                 gen::weightedElement<bool>({{2, false}, {1, true}})),
-                                      [](const std::tuple<int, bool, bool>& drawn) {
-                                          Event event = simple(Kind::ticks);
-                                          event.count = std::get<0>(drawn);
-                                          event.reminderTicksFirst = std::get<1>(drawn);
-                                          event.untilReminder = std::get<2>(drawn);
-                                          return event;
-                                      });
+    const Gen<Event> ticks = gen::map(
+        gen::tuple(
+            gen::weightedOneOf<int>(
+                {{3, gen::just(1)}, {3, gen::inRange(2, 11)}, {4, gen::inRange(20, 121)}, {1, gen::inRange(121, 401)}}),
+            gen::weightedElement<bool>({{3, false}, {1, true}}), gen::weightedElement<bool>({{2, false}, {1, true}}),
+            gen::weightedOneOf<int>({{8, gen::just(0)}, {1, gen::inRange(1, 40)}})),
+        [](const std::tuple<int, bool, bool, int>& drawn) {
+            Event event = simple(Kind::ticks);
+            event.count = std::get<0>(drawn);
+            event.reminderTicksFirst = std::get<1>(drawn);
+            event.untilReminder = std::get<2>(drawn);
+            event.lateTick = std::get<3>(drawn);
+            return event;
+        });
     const auto jumping = [](Kind kind, bool backToo) {
         return gen::map(jumpGen(backToo), [kind](const Jump& jump) {
             Event event = simple(kind);
@@ -223,6 +226,12 @@ rc::Gen<Event> eventGen() {
         event.count = seconds;
         return event;
     });
+    // Most faults last one load; some the next load too.
+    const Gen<Event> refuseReminder = gen::map(gen::weightedElement<int>({{3, 1}, {1, 2}}), [](int loads) {
+        Event event = simple(Kind::refuseReminder);
+        event.count = loads;
+        return event;
+    });
     // The count label most often: the count starts from its text.
     const Gen<Event> refuseControl = gen::map(gen::weightedOneOf<int>({{3, gen::just(4)}, {2, gen::inRange(0, 5)}}),
                                               [](int control) {
@@ -255,7 +264,7 @@ rc::Gen<Event> eventGen() {
         {1, just(Kind::menuQuit)},
         {2, just(Kind::autostartBox)},
         {1, just(Kind::sessionEnd)},
-        {2, just(Kind::refuseReminder)},
+        {2, refuseReminder},
         {2, refuseControl},
         {2, just(Kind::refuseTimer)},
         {2, refusePower},

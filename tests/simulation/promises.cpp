@@ -11,7 +11,6 @@
 namespace tavmoor::simulation {
 
 using layouts::MainWindow;
-using layouts::ReminderWindow;
 
 namespace {
 
@@ -35,16 +34,6 @@ std::string expectedLabel(std::int64_t clock) {
 
 } // namespace
 
-// The count the reminder starts from, as its layout shows it.
-int World::countStart() {
-    for (const auto& control : layouts::reminderWindow().controls) {
-        if (control.name == ReminderWindow::countLabel) {
-            return std::stoi(std::string{control.text});
-        }
-    }
-    return 0;
-}
-
 void World::checkLabel() {
     const std::string label = ui().text(layouts::mainWindow(), MainWindow::clockLabel);
     if (label != expectedLabel(clock_)) {
@@ -65,47 +54,29 @@ void World::checkAfterStart() {
     }
 }
 
-// The time the fields set, as a person reads them: a minute from 0 to 59
-// and an hour from 0 to 23; an hour with no number in it is hour 0, except
-// before minute 0, where neither field says anything.
-std::optional<std::pair<int, int>> World::setTime() const {
-    const auto& hour = fields_[0].number;
-    const auto& minute = fields_[1].number;
-    if (!minute || *minute < 0 || *minute > 59) {
-        return std::nullopt;
-    }
-    if (!hour && *minute == 0) {
-        return std::nullopt;
-    }
-    const int h = hour.value_or(0);
-    if (h < 0 || h > 23) {
-        return std::nullopt;
-    }
-    return std::pair{h, *minute};
+// The time the fields set and the occurrences around a moment, as the
+// judge reads the fields.
+std::optional<std::pair<int, int>> World::setTime() const { return judge_.setTime(); }
+
+std::optional<std::int64_t> World::occurrenceAround(std::int64_t moment, int before, int after) const {
+    return judge_.occurrenceAround(moment, before, after);
 }
 
-// The start of the set minute of the set time's occurrence that `moment`
-// lies within, from `before` seconds before it to `after` seconds after its
-// start; nothing when it lies near none.
-std::optional<std::int64_t> World::occurrenceAround(std::int64_t moment, int before, int after) const {
-    const auto set = setTime();
-    if (!set) {
-        return std::nullopt;
+// The judge's notes go into the story, and its verdict breaks the promise.
+void World::hearJudge() {
+    for (const auto& note : judge_.takeNotes()) {
+        act(note);
     }
-    const std::int64_t today = moment / kDay * kDay + set->first * 3600 + set->second * 60;
-    for (const std::int64_t occurrence : {today - kDay, today, today + kDay}) {
-        if (moment >= occurrence - before && moment < occurrence + after) {
-            return occurrence;
-        }
+    if (const auto& verdict = judge_.verdict()) {
+        breakPromise(verdict->promise, verdict->what);
     }
-    return std::nullopt;
 }
 
 void World::checkFiles() {
     for (int i = 0; i < 2; ++i) {
         const auto found = services_.files.find(kFiles[i]);
         const bool there = found != services_.files.end();
-        if (there != savedExists_[i] || (there && found->second != saved_[i].gbk)) {
+        if ((there ? found->second : std::string{}) != saved_[i].gbk) {
             breakPromise("nothing lost",
                          std::string{kFiles[i]} + " holds \"" + (there ? readable(found->second) : "(no file)") +
                              "\", but the last save that went through wrote \"" + readable(saved_[i].gbk) + "\"");
@@ -167,52 +138,8 @@ void World::powerRequested(unsigned flags, bool accepted) {
     if (accepted) {
         goingDown_ = true;
     }
-    if (askingButton_) {
-        return;
-    }
-    const std::string when = " at " + stamp(clock_);
-    if (buttonInGuard_) {
-        breakPromise("never unwarned", "a key pressed in the reminder's first second asked for power-off" + when);
-    }
-    if (!powerOff) {
-        breakPromise("never unwarned", "a restart nobody asked for" + when);
-    }
-    const auto set = setTime();
-    if (!set) {
-        breakPromise("never at a time nobody set", "power-off asked" + when + " while the fields set no time");
-    }
-    const bool countRanOut = reminder_ && !reminder_->closed && reminderOpen() && reminder_->ticks > countStart();
-    if (countRanOut) {
-        if (!reminder_->occurrence) {
-            breakPromise("never at a time nobody set",
-                         "a reminder opened at " + stamp(reminder_->openedAt) +
-                             ", warning of no set time, counted out and asked for power-off" + when);
-        }
-        const std::int64_t occurrence = *reminder_->occurrence;
-        if (clock_ >= occurrence + kOverAfter) {
-            breakPromise("never at a time nobody set", "power-off asked" + when + " for the occurrence of " +
-                                                           stamp(occurrence) + " (its reminder opened at " +
-                                                           stamp(reminder_->openedAt) + "), which is over");
-        }
-        if (occurrence % kDay != set->first * 3600 + set->second * 60) {
-            breakPromise("never at a time nobody set", "power-off asked" + when + " for " + stamp(occurrence) +
-                                                           ", but the fields now set another time");
-        }
-        return;
-    }
-    const std::int64_t minuteStart = clock_ - clock_ % 60;
-    const bool inSetMinute = minuteStart % kDay == set->first * 3600 + set->second * 60;
-    if (inSetMinute && warnedOnTime_.contains(minuteStart)) {
-        return;
-    }
-    std::string what = "power-off asked" + when + " with no count run out";
-    what += inSetMinute ? ", inside a set minute whose reminder never opened in its warning half minute"
-                        : ", outside the set minute";
-    if (reminder_ && !reminder_->closed) {
-        what += "; the reminder on screen opened at " + stamp(reminder_->openedAt) + " and ticked " +
-                std::to_string(reminder_->ticks) + " time(s)";
-    }
-    breakPromise("never unwarned", what);
+    judge_.powerAsked(clock_, !powerOff);
+    hearJudge();
 }
 
 void World::breakPromise(const std::string& promise, const std::string& what) {

@@ -21,8 +21,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tavmoor::simulation {
 namespace {
@@ -73,6 +75,24 @@ struct Coverage {
 
 Coverage coverage;
 
+// The reach table: situations the CI's run must each meet at least once,
+// or it proves nothing about them.
+const std::vector<std::string> kReachRows{
+    "a warned set minute, asked by its count at 00",
+    "a warned set minute with the reminder still counting",
+    "the close box or Esc, then the set minute asked",
+    "a late reminder after a start",
+    "a late reminder after a sleep",
+    "立即关机 by a click",
+    "立即关机 by a key after the guard",
+    "取消关机",
+    "a save refused half-way",
+    "a fault that lasts two loads",
+    "a second start",
+    "a tick late, with the next second's",
+};
+std::set<std::string> reached;
+
 void runOneSequence() {
     const Start start = *startGen();
     const auto events = *rc::gen::resize(kMaxEvents, rc::gen::container<std::vector<Event>>(eventGen()));
@@ -85,6 +105,8 @@ void runOneSequence() {
     coverage.reminders += world.remindersOpened();
     coverage.sequencesWarned += world.remindersOpened() > 0 ? 1 : 0;
     coverage.seconds += world.simulatedSeconds() > 0 ? world.simulatedSeconds() : 0;
+    const auto rows = world.reached();
+    reached.insert(rows.begin(), rows.end());
     if (broken) {
         if (!coverage.firstBrokenAfterEvents) {
             coverage.firstBrokenAfterEvents = coverage.events;
@@ -102,23 +124,35 @@ rc::detail::TestMetadata metadata() {
     return described;
 }
 
-bool report(const rc::detail::TestResult& result, std::uint64_t seed) {
+// Everything a replay needs: the seed with the number of sequences and their
+// length, which together decide each sequence drawn.
+std::string replayParams(const rc::detail::TestParams& params) {
+    return "seed=" + std::to_string(params.seed) + " max_success=" + std::to_string(params.maxSuccess) +
+           " max_size=" + std::to_string(params.maxSize);
+}
+
+bool report(const rc::detail::TestResult& result, const rc::detail::TestParams& params) {
     if (result.template is<rc::detail::SuccessResult>()) {
         return true;
     }
     std::ostringstream message;
     rc::detail::printResultMessage(result, message);
-    ADD_FAILURE() << "seed " << seed << ": the first broken promise showed in sequence "
+    ADD_FAILURE() << "seed " << params.seed << ": the first broken promise showed in sequence "
                   << coverage.firstBrokenInSequence.value_or(0) << ", after "
                   << coverage.firstBrokenAfterEvents.value_or(0) << " events in all\n"
-                  << message.str() << "\nReplay: RC_PARAMS=\"seed=" << seed << "\"";
+                  << message.str() << "\nReplay this run: RC_PARAMS=\"" << replayParams(params)
+                  << "\" (the shrunk sequence alone: the RC_PARAMS=\"reproduce=...\" printed at the end)";
     return false;
 }
 
 TEST(Simulation, ThePromisesHoldThroughSimulatedDaysAndNights) {
+    // The CI's own run, with its seed and budget: the one the reach table holds.
+    const bool ciRun = std::getenv("RC_PARAMS") == nullptr && !fromEnvironment("TAVMOOR_SIMULATION_SEQUENCES") &&
+                       !fromEnvironment("TAVMOOR_SIMULATION_MINUTES");
     configure();
     const rc::detail::TestParams configured = rc::detail::configuration().testParams;
     const auto started = std::chrono::steady_clock::now();
+    bool passed = true;
     if (const auto minutes = fromEnvironment("TAVMOOR_SIMULATION_MINUTES")) {
         // The long mode: round after round, each with the next seed.
         const auto until = started + std::chrono::minutes{*minutes};
@@ -126,15 +160,22 @@ TEST(Simulation, ThePromisesHoldThroughSimulatedDaysAndNights) {
             rc::detail::TestParams params = configured;
             params.seed = configured.seed + round;
             std::cout << "simulation: seed " << params.seed << ", " << params.maxSuccess
-                      << " sequences (replay with RC_PARAMS=\"seed=" << params.seed << "\")" << std::endl;
-            if (!report(rc::detail::checkTestable(&runOneSequence, metadata(), params), params.seed)) {
+                      << " sequences (replay with RC_PARAMS=\"" << replayParams(params) << "\")" << std::endl;
+            if (!report(rc::detail::checkTestable(&runOneSequence, metadata(), params), params)) {
+                passed = false;
                 break;
             }
         }
     } else {
         std::cout << "simulation: seed " << configured.seed << ", " << configured.maxSuccess
-                  << " sequences (replay with RC_PARAMS=\"seed=" << configured.seed << "\")" << std::endl;
-        report(rc::detail::checkTestable(&runOneSequence, metadata()), configured.seed);
+                  << " sequences (replay with RC_PARAMS=\"" << replayParams(configured) << "\")" << std::endl;
+        passed = report(rc::detail::checkTestable(&runOneSequence, metadata()), configured);
+    }
+    // A run cut short by a failure proves nothing of its reach.
+    if (ciRun && passed) {
+        for (const auto& row : kReachRows) {
+            EXPECT_TRUE(reached.contains(row)) << "the CI's run never reached: " << row;
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "simulation: " << coverage.sequences << " sequences, " << coverage.events << " events, "

@@ -17,7 +17,6 @@ using layouts::ReminderWindow;
 
 namespace {
 
-constexpr int kKeyGuardMs = 1000; // the reminder's first second on screen
 // Marks a story line that is no event of the sequence.
 constexpr char kGoesOn[] = "\x01";
 
@@ -73,6 +72,12 @@ World::World(const Start& start, std::vector<Event> events) : services_(*this), 
 
 World::~World() = default;
 
+std::set<std::string> World::reached() const {
+    std::set<std::string> rows = reached_;
+    rows.insert(judge_.reached().begin(), judge_.reached().end());
+    return rows;
+}
+
 void World::setClock(std::int64_t clock) {
     clock_ = clock;
     services_.now = localTimeOf(clock);
@@ -124,7 +129,9 @@ void World::startProgram() {
     focus_.reset();
     remindersCreated_ = 0;
     reminderLoadsSeen_ = 0;
-    reloadedAt_.reset();
+    loadsScanned_ = 0;
+    faultLoads_ = 0;
+    loadsSpoiled_ = 0;
     spoilJob();
     fields_[0] = saved_[0];
     fields_[1] = saved_[1];
@@ -139,8 +146,10 @@ void World::startProgram() {
     if (!toolkit.loadWindow(mainLayout(), nullptr, false)) {
         act("the main window cannot be made: the program ends");
         program_.reset();
+        judge_.stopped("the program could not start");
         return;
     }
+    judge_.started(clock_, saved_[0], saved_[1]);
     act("the program starts: fields \"" + readable(toolkit.text(mainLayout(), MainWindow::hourField)) + "\" : \"" +
         readable(toolkit.text(mainLayout(), MainWindow::minuteField)) + "\"");
     scanCalls();
@@ -152,7 +161,8 @@ void World::startProgram() {
 void World::remind(std::int64_t at, const std::string& what) {
     OpenReminder opened;
     opened.openedAt = at;
-    reloadedAt_.reset();
+    reminderMs_ = 0;
+    judge_.reminderOpened(at);
     if (const auto around = occurrenceAround(at, kWarning, 60)) {
         opened.occurrence = *around;
         opened.late = at >= *around;
@@ -164,6 +174,7 @@ void World::remind(std::int64_t at, const std::string& what) {
     reminder_ = opened;
     act(what + (opened.occurrence ? (opened.late ? ", late, for " : " for ") + stamp(*opened.occurrence)
                                   : ", warning of no set time"));
+    hearJudge();
 }
 
 // The nested message loop of the modal reminder: the events go on inside
@@ -270,16 +281,16 @@ void World::oneSecond() {
     if (reminder_ && !reminder_->closed) {
         ++reminder_->secondsOpen;
     }
+    judge_.second(clock_);
+    // A tick Windows delivers late comes in the next second, as one with
+    // that second's own: this second has none.
+    const bool lateTick = lateTickIn_ > 0 && --lateTickIn_ == 0;
+    if (lateTick) {
+        act("(the clock's tick of this second comes late)");
+        judge_.tickLate();
+        reached_.insert("a tick late, with the next second's");
+    }
     startWatch();
-    const auto tickReminder = [this] {
-        if (!reminderOpen() || !reminder_ ||
-            ui().state(reminderLayout()).timerPeriods[std::string{ReminderWindow::countdownTimer}] <= 0) {
-            return;
-        }
-        ++reminder_->ticks;
-        ui().raiseTick(reminderLayout(), ReminderWindow::countdownTimer);
-        noteCountShown();
-    };
     const bool reminderWasOpen = reminderOpen();
     if (reminderTicksFirst_ && reminderWasOpen) {
         tickReminder();
@@ -291,32 +302,31 @@ void World::oneSecond() {
             return;
         }
     }
-    const bool mainTicked = tickMain();
+    const bool mainTicked = !lateTick && tickMain();
     if (!reminderTicksFirst_ && reminderWasOpen && running()) {
         tickReminder();
     }
     afterStep(mainTicked);
 }
 
-// A window loaded again while open that shows its whole count once more
-// warns afresh, as a new window would: from its loading on.
-void World::noteCountShown() {
+// The reminder's timer ticks as often as the program asked (Windows
+// delivers one tick per period), then the judge reads the count it shows;
+// a window gone in its tick shows nothing.
+void World::tickReminder() {
     if (!reminderOpen() || !reminder_) {
         return;
     }
-    const std::string shown = ui().text(reminderLayout(), ReminderWindow::countLabel);
-    char* end = nullptr;
-    const long count = std::strtol(shown.c_str(), &end, 10);
-    if (shown.empty() || *end != '\0') {
-        return;
+    const int period = ui().state(reminderLayout()).timerPeriods[std::string{ReminderWindow::countdownTimer}];
+    if (period > 0) {
+        reminderMs_ += 1000;
+        while (reminderMs_ >= period && reminderOpen()) {
+            reminderMs_ -= period;
+            ++reminder_->ticks;
+            ui().raiseTick(reminderLayout(), ReminderWindow::countdownTimer);
+        }
     }
-    if (count >= countStart() && reminder_->lowestShown < countStart()) {
-        const int ticks = reminder_->ticks;
-        remind(reloadedAt_.value_or(clock_ - 1), "the reminder counts from the start again");
-        reminder_->ticks = 1;
-        reminder_->secondsOpen = ticks > 0 ? 1 : 0;
-    }
-    reminder_->lowestShown = std::min<long>(reminder_->lowestShown, count);
+    judge_.countShown(reminderOpen() ? std::optional{ui().text(reminderLayout(), ReminderWindow::countLabel)}
+                                     : std::nullopt);
 }
 
 // True when the main clock ticked and its tick came back in the same
@@ -364,6 +374,7 @@ void World::jump(const Event& event) {
     setClock(target);
     spoilJob();
     act("the clock reads " + stamp(clock_));
+    judge_.clockMoved(clock_, event.kind == Kind::sleep ? "a sleep" : "a clock change");
 }
 
 void World::apply(const Event& event) {
@@ -374,6 +385,7 @@ void World::apply(const Event& event) {
         pendingTicks_ += event.count;
         reminderTicksFirst_ = event.reminderTicksFirst;
         ticksUntilReminder_ = event.untilReminder;
+        lateTickIn_ = event.lateTick;
         if (!running()) {
             setClock(clock_ + pendingTicks_);
             pendingTicks_ = 0;
@@ -396,6 +408,7 @@ void World::apply(const Event& event) {
         }
         ui().setText(main, event.field == 0 ? MainWindow::hourField : MainWindow::minuteField, event.text.gbk);
         fields_[event.field] = event.text;
+        judge_.typed(event.field, event.text);
         focus_ = event.field;
         spoilJob();
         break;
@@ -427,11 +440,13 @@ void World::apply(const Event& event) {
         services_.refusedFiles = event.refused;
         ui().raiseClicked(main, MainWindow::saveButton);
         services_.refusedFiles = 0;
-        for (int i = 0; i < 2; ++i) {
-            if ((event.refused & (1 << i)) == 0) {
-                saved_[i] = fields_[i];
-                savedExists_[i] = true;
-            }
+        if (event.refused == 2) {
+            reached_.insert("a save refused half-way");
+        }
+        // Both files or neither: a save refused half-way saved nothing.
+        for (int i = 0; i < 2 && event.refused == 0; ++i) {
+            saved_[i] = fields_[i];
+            savedExists_[i] = true;
         }
         break;
     case Kind::restart: throw Unwind::restart;
@@ -441,10 +456,13 @@ void World::apply(const Event& event) {
             act("(no reminder on screen)");
             return;
         }
-        askingButton_ = event.kind == Kind::powerOffNow;
+        if (event.kind == Kind::powerOffNow) {
+            judge_.powerOffNowPressed(true, 0);
+        } else {
+            judge_.stopped("取消关机");
+        }
         ui().raiseClicked(reminder, event.kind == Kind::powerOffNow ? ReminderWindow::powerOffNowButton
                                                                     : ReminderWindow::cancelButton);
-        askingButton_ = false;
         if (event.kind == Kind::cancel) {
             programEnded_ = true;
             if (!ui().quitPosted || ui().isLoaded(main) || ui().isLoaded(reminder)) {
@@ -462,6 +480,9 @@ void World::apply(const Event& event) {
         if (ui().raiseCloseQuery(reminder)) {
             ui().destroyWindow(reminder);
         }
+        if (!ui().isLoaded(reminder)) {
+            judge_.reminderClosed();
+        }
         break;
     case Kind::key: {
         if (!reminderOpen() || !reminder_) {
@@ -472,16 +493,13 @@ void World::apply(const Event& event) {
         // would press the focused 立即关机 are dropped for a while after the
         // window was shown.
         const int elapsed = reminder_->secondsOpen * 1000 + event.ms;
+        judge_.powerOffNowPressed(false, elapsed);
         const int guard = ui().state(reminder).keyGuards[std::string{ReminderWindow::powerOffNowButton}];
         if (elapsed < guard) {
             act("(the key is ignored: " + std::to_string(elapsed) + " ms after the reminder opened)");
             break;
         }
-        askingButton_ = elapsed >= kKeyGuardMs;
-        buttonInGuard_ = !askingButton_;
         ui().raiseClicked(reminder, ReminderWindow::powerOffNowButton);
-        askingButton_ = false;
-        buttonInGuard_ = false;
         break;
     }
     case Kind::mainPowerOff:
@@ -489,10 +507,9 @@ void World::apply(const Event& event) {
         if (!possible(mainUsable(true), "(no window to click in)")) {
             return;
         }
-        askingButton_ = true;
+        judge_.mainButtonPressed(event.kind == Kind::mainRestart);
         ui().raiseClicked(main,
                           event.kind == Kind::mainPowerOff ? MainWindow::powerOffButton : MainWindow::restartButton);
-        askingButton_ = false;
         break;
     case Kind::closeMain:
         if (!possible(mainUsable(false), "(the main window is not on screen)")) {
@@ -522,6 +539,7 @@ void World::apply(const Event& event) {
         }
         if (event.kind == Kind::menuQuit) {
             spoilJob();
+            judge_.stopped("退出");
         }
         ui().raiseMenuSelected(main, event.kind == Kind::menuShowHide    ? MainWindow::showHideItem
                                      : event.kind == Kind::menuAutostart ? MainWindow::autostartItem
@@ -544,6 +562,7 @@ void World::apply(const Event& event) {
         ui().raiseWindowMessage(main, toolkit::kWmQueryEndSession);
         if (ui().raiseCloseQuery(main)) {
             act("the session ends");
+            judge_.stopped("the session ended");
             spoilJob();
             throw Unwind::machineDown;
         }
@@ -555,6 +574,8 @@ void World::apply(const Event& event) {
         if (!possible(running(), "(nothing runs)")) {
             return;
         }
+        faultLoads_ = event.kind == Kind::refuseReminder ? event.count : 1;
+        loadsSpoiled_ = 0;
         if (event.kind == Kind::refuseReminder) {
             ui().failingLoads.insert(&reminder);
         } else if (event.kind == Kind::refuseTimer) {
@@ -587,6 +608,7 @@ void World::afterStep(bool mainTicked) {
     if (reminder_ && !reminder_->closed && !reminderThere) {
         reminder_->closed = true;
         act("the reminder closes");
+        judge_.reminderClosed();
     }
     if (running() && ui().isLoaded(main)) {
         if (mainTicked) {
@@ -605,8 +627,11 @@ void World::afterStep(bool mainTicked) {
     }
     checkFiles();
     watchJob();
+    judge_.stepDone(clock_);
+    hearJudge();
     if (goingDown_) {
         act("the machine goes down");
+        judge_.stopped("the machine went down");
         throw Unwind::machineDown;
     }
 }
@@ -616,6 +641,12 @@ void World::scanCalls() {
     auto& calls = ui().calls;
     const std::string reminderLoad = fakes::call({"loadWindow", reminderLayout().title});
     const std::string mainVisible = fakes::call({"setVisible", mainLayout().title, ""});
+    for (; loadsScanned_ < ui().loads.size(); ++loadsScanned_) {
+        const auto& [window, loadedAlready] = ui().loads[loadsScanned_];
+        if (window == &reminderLayout()) {
+            judge_.reminderLoaded(loadedAlready);
+        }
+    }
     for (; program_->scanned < calls.size(); ++program_->scanned) {
         const std::string& line = calls[program_->scanned];
         if (startsWith(line, reminderLoad)) {
@@ -624,12 +655,19 @@ void World::scanCalls() {
                 remindersCreated_ = reminderLoadsSeen_;
                 if (!ui().failingLoads.empty() || !ui().failingControls.empty() || !ui().refusedTimers.empty()) {
                     act("the reminder window cannot be made");
+                    judge_.reminderCouldNotBeMade();
+                    if (++loadsSpoiled_ < faultLoads_) {
+                        continue;
+                    }
+                    if (loadsSpoiled_ > 1) {
+                        reached_.insert("a fault that lasts two loads");
+                    }
+                    loadsSpoiled_ = 0;
                     ui().failingLoads.clear();
                     ui().failingControls.clear();
                     ui().refusedTimers.clear();
                 } else {
                     act("the reminder window is loaded again while it is open");
-                    reloadedAt_ = clock_;
                 }
             }
         } else if (startsWith(line, "messageBox ")) {
@@ -678,6 +716,7 @@ std::optional<Broken> World::run() {
                 break;
             case Unwind::restart:
                 program_.reset();
+                reached_.insert("a second start");
                 try {
                     startProgram();
                 } catch (Unwind) {

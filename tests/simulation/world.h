@@ -12,6 +12,7 @@
 #include "fakes/fake_toolkit.h"
 #include "shell/program_state.h"
 #include "simulation/events.h"
+#include "simulation/judge.h"
 
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,8 @@ public:
     // nobody stepping in; reminders opened.
     int setMinutesRunThrough() const { return setMinutesRunThrough_; }
     int remindersOpened() const { return remindersOpened_; }
+    // The rows of the reach table this world saw come true.
+    std::set<std::string> reached() const;
 
     // Called by the services double.
     void powerRequested(unsigned flags, bool accepted);
@@ -78,7 +81,6 @@ private:
         std::optional<std::int64_t> occurrence; // its set minute's start, when it warns of one
         bool late = false;
         bool closed = false;
-        long lowestShown = 1L << 30; // the lowest count its label has shown
     };
     // A warning half minute and set minute the clock runs through with ticks.
     struct JobWatch {
@@ -98,7 +100,7 @@ private:
     fakes::FakeToolkit& ui();
     void reminderLoop();
     void remind(std::int64_t at, const std::string& what);
-    void noteCountShown();
+    void tickReminder();
     void boxLoop();
     void runEventsUntil(const std::function<bool()>& done);
     bool innerLoopDone();
@@ -118,10 +120,10 @@ private:
 
     // The promises (promises.cpp).
     void checkLabel();
-    static int countStart();
     std::optional<std::pair<int, int>> setTime() const;
     std::optional<std::int64_t> occurrenceAround(std::int64_t moment, int before, int after) const;
     void checkFiles();
+    void hearJudge();
     void checkAfterStart();
     void startWatch();
     void watchJob();
@@ -134,6 +136,9 @@ private:
     void setClock(std::int64_t clock);
 
     WorldServices services_;
+    Judge judge_;
+    std::size_t loadsScanned_ = 0;
+    int reminderMs_ = 0; // the reminder timer's milliseconds not yet ticked
     std::unique_ptr<Program> program_;
     std::vector<Event> events_;
     std::size_t next_ = 0;
@@ -142,6 +147,7 @@ private:
     int pendingTicks_ = 0;
     bool reminderTicksFirst_ = false;
     bool ticksUntilReminder_ = false; // the current run of ticks ends when a reminder opens
+    int lateTickIn_ = 0;              // seconds until the main clock's tick that comes late
     int depth_ = 0;
     bool mainTickOwed_ = false;
     bool boxOpen_ = false;
@@ -156,21 +162,21 @@ private:
     std::optional<OpenReminder> reminder_;
     int remindersCreated_ = 0;
     int reminderLoadsSeen_ = 0;
-    std::optional<std::int64_t> reloadedAt_;
     std::size_t openedAtCall_ = 0; // the toolkit's calls when the last reminder opened
     std::set<std::int64_t> warnedOnTime_;
     std::set<std::int64_t> warned_; // late or on time
     std::optional<JobWatch> watch_;
-    bool askingButton_ = false;
-    bool buttonInGuard_ = false;
     bool programEnded_ = false; // by 取消关机 or 退出
     bool goingDown_ = false;    // a power request was accepted
     bool machineDown_ = false;
     bool refuseStartNext_ = false;
     int refusePowerSeconds_ = 0;
+    int faultLoads_ = 0;   // loads of the reminder the fault spoils
+    int loadsSpoiled_ = 0; // ... so far
 
     int setMinutesRunThrough_ = 0;
     int remindersOpened_ = 0;
+    std::set<std::string> reached_;
 
     std::vector<std::string> story_;
     std::optional<Broken> broken_;

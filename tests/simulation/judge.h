@@ -1,0 +1,123 @@
+// The judge of the power-off, written from the README alone: its numbers
+// are its own constants, and it reads the fields by the meaning each
+// written form was given when it was drawn (FieldText), never by asking
+// the program or its layouts. It is told, step by step, what the person
+// did and what the program showed and asked for, and it says which promise
+// broke first:
+// - the reminder opens at second 30 of the minute before the set minute
+//   (late, at once, only when the program was not awake with that time
+//   set at that second), and nothing opens it twice;
+// - it counts from 28, one step a second, and asks for the power-off when
+//   it shows 00;
+// - closed by its close box or Esc after opening on time, the set minute
+//   asks, by its second 1;
+// - 立即关机 asks at once, by a click, or by Space or Enter once the
+//   reminder has had the keyboard for a second;
+// - nothing asks for power-off otherwise, and nothing is asked once two
+//   minutes have passed since the set minute began.
+// Each deadline of these is excused only by 取消关机, 退出, an end of the
+// session, a sleep or clock moved past it, the fields changed, or the
+// program not running; the story names the excuse.
+#pragma once
+
+#include "simulation/events.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavmoor::simulation {
+
+struct Verdict {
+    std::string promise;
+    std::string what;
+};
+
+class Judge {
+public:
+    static constexpr int kWarningSecond = 30; // the reminder opens at second 30 of the minute before
+    static constexpr int kCountFrom = 28;     // and counts from 28
+    static constexpr int kCountSeconds = 29;  // showing 28 twice, then one step a second: 00 after 29 s
+    static constexpr int kKeyGuardMs = 1000;  // Space and Enter ignored for a second
+    static constexpr int kOverAfter = 120;    // nothing asked 2 minutes after the set minute began
+    static constexpr std::int64_t kDay = 86400;
+
+    // The person and the world.
+    void started(std::int64_t clock, const FieldText& hour, const FieldText& minute);
+    void typed(int field, const FieldText& text);
+    void clockMoved(std::int64_t clock, const std::string& how);
+    void stopped(const std::string& why); // 取消关机, 退出, the session's end, a failed start
+    // 立即关机: by a click, or by a key `msWithKeyboard` after the reminder took the keyboard.
+    void powerOffNowPressed(bool click, int msWithKeyboard);
+    // The main window's 关机 or 重启.
+    void mainButtonPressed(bool restart);
+    // The program's timers ticked through a second ending at `clock`.
+    void second(std::int64_t clock);
+    // The main clock's tick of this second comes late, in the next one.
+    void tickLate();
+
+    // What the program did.
+    void reminderLoaded(bool onScreenAlready);
+    void reminderOpened(std::int64_t clock);
+    void reminderCouldNotBeMade();
+    void reminderClosed();
+    // The count the open reminder shows after a ticked second; nothing when
+    // it went in that second's tick.
+    void countShown(const std::optional<std::string>& shown);
+    void powerAsked(std::int64_t clock, bool restart);
+
+    // The end of a step: the deadlines that fell in it.
+    void stepDone(std::int64_t clock);
+
+    const std::optional<Verdict>& verdict() const { return verdict_; }
+    // The situations of the reach table this judge saw come true.
+    const std::set<std::string>& reached() const { return reached_; }
+    // What the judge noted since the last call (deadlines set and excused), for the story.
+    std::vector<std::string> takeNotes();
+    // The set minute's start of the occurrence the clock lies around, from
+    // `before` seconds before it to `after` seconds after; nothing when the
+    // fields set no time or it lies near none.
+    std::optional<std::int64_t> occurrenceAround(std::int64_t moment, int before, int after) const;
+    // The time the fields set, as hour and minute.
+    std::optional<std::pair<int, int>> setTime() const;
+
+private:
+    struct Reminder {
+        std::int64_t openedAt = 0;
+        std::optional<std::int64_t> occurrence;
+        bool onTime = false;
+        int seconds = 0; // ticked seconds on screen
+        bool closed = false;
+        bool asked = false; // a power request since it opened
+    };
+
+    void fail(const std::string& promise, const std::string& what);
+    void excuse(const std::string& why);
+    void breakRun(const std::string& by);
+    void checkReminderDue(std::int64_t clock);
+    void fieldsChanged();
+
+    FieldText fields_[2];
+    bool running_ = false;
+    std::int64_t clock_ = 0;
+    std::optional<std::int64_t> awakeSince_; // the first of the seconds ticked since the last break
+    std::optional<Reminder> reminder_;
+    std::set<std::int64_t> warned_;             // occurrences whose reminder opened
+    std::set<std::int64_t> warnedOnTime_;       // ... at their second 30, counting right while on screen
+    std::optional<std::int64_t> setMinuteOwes_; // a closed on-time reminder's set minute must ask
+    std::int64_t owedBy_ = 0;                   // by then
+    enum class Owed { nothing, powerOff, restart };
+    Owed owedNow_ = Owed::nothing; // a button pressed: its request in this step
+    bool askedThisStep_ = false;
+    bool forbiddenThisStep_ = false; // a key inside the guard
+    std::optional<Verdict> verdict_;
+    std::vector<std::string> notes_;
+    std::set<std::string> reached_;
+    std::string pressedBy_;             // how 立即关机 or 关机 was pressed, for the reach table
+    std::string lastBreak_ = "a start"; // what last broke the run of ticked seconds
+};
+
+} // namespace tavmoor::simulation

@@ -1,0 +1,138 @@
+// The judge itself, over small hand-made stand-ins of a program: one that
+// keeps the promises passes, and each that breaks one is failed by the
+// promise it breaks. The stand-ins know nothing of the program's code.
+#include "simulation/judge.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavmoor::simulation {
+namespace {
+
+// 2026-12-12 22:29:00, a minute before the set time 22:30.
+constexpr std::int64_t kStart = 20799LL * 86400 + 22 * 3600 + 29 * 60;
+
+// A program reduced to its reminder: it opens at `openSecond` of the
+// minute before the set minute, its timer ticks every `periodMs`, each
+// tick shows the count and takes one off it, and the tick that finds it
+// spent asks for power-off (when `asks`) and closes the window.
+struct StandIn {
+    int countFrom = 28;
+    int periodMs = 1000;
+    int openSecond = 30;
+    bool asks = true;
+    bool asksAtOnce = false;     // asks for power-off as it starts
+    bool loadsTwice = false;     // loads the reminder again a second after it opened
+    std::optional<int> closedAt; // a person closes the reminder at this second of the minute before
+    bool setMinuteAsks = true;   // the set minute asks, its reminder opened on time
+};
+
+template <typename Change>
+StandIn standIn(Change change) {
+    StandIn program;
+    change(program);
+    return program;
+}
+
+std::string twoDigits(int count) { return (count < 10 ? "0" : "") + std::to_string(count); }
+
+FieldText number(const std::string& text, int value) { return FieldText{text, value, "plain"}; }
+
+// Three minutes from 22:29:00 with the fields at 22:30, every second ticked.
+std::optional<Verdict> judged(const StandIn& program) {
+    Judge judge;
+    judge.started(kStart, number("22", 22), number("30", 30));
+    if (program.asksAtOnce) {
+        judge.powerAsked(kStart, false);
+    }
+    judge.stepDone(kStart);
+    bool open = false;
+    bool warnedOnTime = false;
+    std::int64_t openedAt = 0;
+    int count = 0;
+    int ms = 0;
+    std::string label;
+    for (std::int64_t t = kStart + 1; t < kStart + 180 && !judge.verdict(); ++t) {
+        judge.second(t);
+        const bool wasOpen = open;
+        if (!open && openedAt == 0 && t == kStart + program.openSecond) {
+            judge.reminderLoaded(false);
+            judge.reminderOpened(t);
+            open = true;
+            warnedOnTime = program.openSecond == Judge::kWarningSecond;
+            openedAt = t;
+            count = program.countFrom;
+            label = twoDigits(count);
+        }
+        if (program.setMinuteAsks && warnedOnTime && t >= kStart + 60 && t < kStart + 120) {
+            judge.powerAsked(t, false);
+        }
+        if (wasOpen) {
+            if (program.loadsTwice && t == openedAt + 1) {
+                judge.reminderLoaded(true);
+            }
+            for (ms += 1000; open && ms >= program.periodMs; ms -= program.periodMs) {
+                label = twoDigits(count);
+                if (count > 0) {
+                    --count;
+                    continue;
+                }
+                if (program.asks) {
+                    judge.powerAsked(t, false);
+                }
+                open = false;
+                judge.reminderClosed();
+            }
+            judge.countShown(open ? std::optional{label} : std::nullopt);
+        }
+        if (open && program.closedAt && t == kStart + *program.closedAt) {
+            open = false;
+            judge.reminderClosed();
+        }
+        judge.stepDone(t);
+    }
+    return judge.verdict();
+}
+
+TEST(Judge, PassesAStandInThatKeepsThePromises) {
+    const auto verdict = judged(StandIn{});
+    EXPECT_FALSE(verdict) << verdict->promise << ": " << verdict->what;
+}
+
+TEST(Judge, PassesAReminderClosedEarlyWhenTheSetMinuteAsks) {
+    const auto verdict = judged(standIn([](StandIn& p) { p.closedAt = 40; }));
+    EXPECT_FALSE(verdict) << verdict->promise << ": " << verdict->what;
+}
+
+TEST(Judge, FailsStandInsThatBreakAPromise) {
+    struct Case {
+        const char* program;
+        StandIn standIn;
+        const char* promise;
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        {"a 5-second count",          standIn([](StandIn& p) { p.countFrom = 5; }),   "it counts from 28, one step a second"},
+        {"a 100 ms countdown",        standIn([](StandIn& p) { p.periodMs = 100; }),  "it counts from 28, one step a second"},
+        {"a 2 s countdown",           standIn([](StandIn& p) { p.periodMs = 2000; }), "it counts from 28, one step a second"},
+        {"a reminder at second 50",   standIn([](StandIn& p) { p.openSecond = 50; }), "the reminder opens at second 30 of the minute before"},
+        {"no power-off ever",         standIn([](StandIn& p) { p.asks = false; p.setMinuteAsks = false; }), "it does its job"},
+        {"a power-off at once",       standIn([](StandIn& p) { p.asksAtOnce = true; }), "never unwarned"},
+        {"no reminder at all",        standIn([](StandIn& p) { p.openSecond = 90; p.setMinuteAsks = false; }), "the reminder opens at second 30 of the minute before"},
+        {"the reminder loaded twice", standIn([](StandIn& p) { p.loadsTwice = true; }), "one reminder"},
+        {"closed, and no set minute", standIn([](StandIn& p) { p.closedAt = 40; p.setMinuteAsks = false; }), "it does its job"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto verdict = judged(c.standIn);
+        ASSERT_TRUE(verdict) << c.program << " passed the judge";
+        EXPECT_EQ(verdict->promise, c.promise) << c.program << ": " << verdict->what;
+    }
+}
+
+} // namespace
+} // namespace tavmoor::simulation
