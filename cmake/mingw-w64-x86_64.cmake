@@ -1,5 +1,6 @@
-# Cross toolchain: Windows x86-64 with Debian's mingw-w64 (posix threads flavour,
-# which GoogleTest needs). Test binaries run under Wine.
+# Cross toolchain: Windows x86-64 with Debian's mingw-w64 GCC (posix threads
+# flavour, which GoogleTest needs). A second compiler, so code only Clang
+# accepts never reaches the other compilers unseen. Test binaries run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

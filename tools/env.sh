@@ -14,7 +14,7 @@ tavmoor_install_deps() {
   local wanted=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest
                 g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wqy-zenhei
                 x11-utils xdotool imagemagick locales faketime
-                clang lld libclang-rt-dev clang-format zip unzip git fonts-wine fonts-arphic-gbsn00lp
+                clang lld libclang-rt-dev clang-19 lld-19 clang-format zip unzip git fonts-wine fonts-arphic-gbsn00lp
                 librapidcheck-dev)
   local missing=()
   local p

@@ -37,9 +37,9 @@ TimeFields readTimeFields(toolkit::Toolkit& ui) {
 // tick that opened it, waiting below, opens the new occurrence's once it is
 // gone.
 bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, const TimeFields& fields,
-                       RemindersShown& remindersShown) {
+                       RemindersShown& reminderShown) {
     const auto& main = layouts::mainWindow();
-    const auto due = reminderToOpen(now, setTimeOf(fields.hour, fields.minute), remindersShown);
+    const auto due = reminderToOpen(now, setTimeOf(fields.hour, fields.minute), reminderShown);
     if (!due) {
         return false;
     }
@@ -47,9 +47,9 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, con
         closeReminder(ui);
         return false;
     }
-    remindersShown.push_back(*due);
+    reminderShown.push_back(*due);
     if (!ui.loadWindow(layouts::reminderWindow(), &main, true)) {
-        std::erase(remindersShown, *due);
+        std::erase(reminderShown, *due);
         return false;
     }
     return true;
@@ -63,8 +63,8 @@ void showTime(toolkit::Toolkit& ui, const services::LocalTime& now) {
 // again on every tick, until the machine goes down or the minute ends; a
 // refused request is not reported.
 void requestPowerOffIfDue(services::Services& services, const services::LocalTime& now, const TimeFields& fields,
-                          const RemindersShown& remindersShown) {
-    if (exactTimeDue(now, fields.hour, fields.minute, remindersShown)) {
+                          const RemindersShown& reminderShown) {
+    if (exactTimeDue(now, fields.hour, fields.minute, reminderShown)) {
         system::shutDownSystem(services, system::PowerKind::powerOff, true);
     }
 }
@@ -82,13 +82,13 @@ void showClock(toolkit::Toolkit& ui, services::Services& services) { showTime(ui
 // passed, and the user could change the fields): another occurrence's, for
 // which the one on screen made way, or the changed set time's. The label
 // shows that fresh reading.
-void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& remindersShown) {
+void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown) {
     const auto& main = layouts::mainWindow();
     const services::LocalTime now = services.localTime();
     showTime(ui, now);
     const TimeFields fields = readTimeFields(ui);
-    if (!openReminderIfDue(ui, now, fields, remindersShown)) {
-        requestPowerOffIfDue(services, now, fields, remindersShown);
+    if (!openReminderIfDue(ui, now, fields, reminderShown)) {
+        requestPowerOffIfDue(services, now, fields, reminderShown);
         return;
     }
     // The reminder's cancel button destroys the main window while this tick
@@ -99,13 +99,13 @@ void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShow
     while (opened && ui.isLoaded(main)) {
         const services::LocalTime later = services.localTime();
         showTime(ui, later);
-        opened = openReminderIfDue(ui, later, readTimeFields(ui), remindersShown);
+        opened = openReminderIfDue(ui, later, readTimeFields(ui), reminderShown);
     }
 }
 
-void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& remindersShown) {
+void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown) {
     ui.onTick(layouts::mainWindow(), MainWindow::secondTimer,
-              [&ui, &services, &remindersShown] { clockTick(ui, services, remindersShown); });
+              [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });
 }
 
 } // namespace tavmoor::schedule

@@ -13,10 +13,10 @@ namespace tavmoor::schedule {
 // so it never shows empty before the first tick.
 void showClock(toolkit::Toolkit& ui, services::Services& services);
 
-// One tick. `remindersShown` holds every reminder opened, and for which
+// One tick. `reminderShown` holds every reminder opened, and for which
 // occurrence of the set time.
-void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& remindersShown);
+void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown);
 
-void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& remindersShown);
+void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown);
 
 } // namespace tavmoor::schedule

@@ -128,19 +128,28 @@ std::int64_t orderOf(std::string_view whole, std::string_view fraction) {
     return firstFraction == std::string_view::npos ? 0 : -static_cast<std::int64_t>(firstFraction);
 }
 
-// Converts the accepted parts with std::strtod, correctly rounded, in the
-// plain decimal form built here. The program never sets a locale, so the
-// decimal point is '.'. (std::from_chars for a double would add a third of
-// the executable's code.)
-double toDouble(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
-    std::string plain = whole.empty() ? std::string{"0"} : std::string{whole};
-    if (!fraction.empty()) {
-        plain += '.';
-        plain += fraction;
+// The accepted digits, whole and fraction, as one run of digits and the
+// power of ten it is scaled by: "23.9999999" is 239999999e-7.
+std::string pointFreeForm(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
+    std::string plain{whole};
+    plain += fraction;
+    if (plain.empty()) {
+        plain = "0";
     }
     plain += 'e';
-    plain += std::to_string(exponent);
+    plain += std::to_string(exponent - static_cast<std::int64_t>(fraction.size()));
+    return plain;
+}
 
+// Converts the accepted parts with std::strtod, correctly rounded. The C
+// runtime's locale belongs to the whole process, and any DLL loaded into it
+// (an input method, a screen reader's hook) may set one that writes decimals
+// with a comma; the decimal point is the one character of strtod's grammar
+// that a locale changes. So strtod is handed digits and an exponent only,
+// which every locale reads alike. (std::from_chars for a double, which no
+// locale touches, would add a third of the executable's code.)
+double toDouble(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
+    const std::string plain = pointFreeForm(whole, fraction, exponent);
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(plain.c_str(), &end);

@@ -17,7 +17,8 @@ namespace {
 constexpr int kTickPeriod = 1000;
 // A key typed for another window as the reminder opens, or as it takes the
 // keyboard later other than by a click (the window in front of it closed,
-// Alt+Tab), must not press 立即关机, which has the focus: a forced power-off
+// Alt+Tab), or one that wakes the screen or lights it after an unlock, must
+// not press 立即关机, which has the focus: a forced power-off
 // loses the unsaved work of every program. A second is enough for a key in
 // flight; a click is always meant and acts at once.
 constexpr int kPowerOffKeyGuardMs = 1000;
@@ -70,8 +71,8 @@ void closeReminder(toolkit::Toolkit& ui) {
 // count spent shows 00 and asks for power-off, 29 s after the opening for a
 // start of 28.
 void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const RemindersShown& remindersShown) {
-    if (!remindersShown.empty() && occurrenceIsOver(services.localTime(), remindersShown.back().occurrence)) {
+                  const RemindersShown& reminderShown) {
+    if (!reminderShown.empty() && occurrenceIsOver(services.localTime(), reminderShown.back().occurrence)) {
         closeReminder(ui);
         return;
     }
@@ -103,11 +104,11 @@ void cancelShutdown(toolkit::Toolkit& ui) {
 }
 
 void bindReminder(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const RemindersShown& remindersShown) {
+                  const RemindersShown& reminderShown) {
     const auto& reminder = layouts::reminderWindow();
     ui.onCreated(reminder, [&ui, &countdownRemaining] { reminderCreated(ui, countdownRemaining); });
-    ui.onTick(reminder, ReminderWindow::countdownTimer, [&ui, &services, &countdownRemaining, &remindersShown] {
-        reminderTick(ui, services, countdownRemaining, remindersShown);
+    ui.onTick(reminder, ReminderWindow::countdownTimer, [&ui, &services, &countdownRemaining, &reminderShown] {
+        reminderTick(ui, services, countdownRemaining, reminderShown);
     });
     ui.onClicked(reminder, ReminderWindow::powerOffNowButton, [&services] { powerOffNow(services); });
     ui.onClicked(reminder, ReminderWindow::cancelButton, [&ui] { cancelShutdown(ui); });

@@ -19,8 +19,8 @@ void bindProgram(toolkit::Toolkit& ui, services::Services& services, ProgramStat
     schedule::bindTimeSettings(ui, services);
     system::bindAutostart(ui, services);
     bindTray(ui);
-    schedule::bindClock(ui, services, state.remindersShown);
-    schedule::bindReminder(ui, services, state.countdownRemaining, state.remindersShown);
+    schedule::bindClock(ui, services, state.reminderShown);
+    schedule::bindReminder(ui, services, state.countdownRemaining, state.reminderShown);
     system::bindPowerButtons(ui, services);
 }
 

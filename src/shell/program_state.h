@@ -13,7 +13,7 @@ struct ProgramState {
     // whether it opened late (inside the set minute): it does not open again
     // for any of them, even with the clock set back, but does for the next
     // day's or for a changed set time. Empty until the first reminder.
-    schedule::RemindersShown remindersShown;
+    schedule::RemindersShown reminderShown;
     // Ticks left before the reminder window's countdown asks for power-off.
     int countdownRemaining = 0;
 };

@@ -1,7 +1,9 @@
 // A window that opens while the user is typing elsewhere must not take a key
 // meant for that other window as a press of its button: for a while after
-// the window is shown, and again after it is activated other than by a
-// click on it, keys that would press a guarded control are ignored.
+// the window is shown, again after it is activated other than by a click on
+// it, and again when the person may be back at the screen (a wake, the
+// display on again, an unlock), keys that would press a guarded control are
+// ignored.
 #pragma once
 
 #include <cstdint>

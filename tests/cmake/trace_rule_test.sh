@@ -29,6 +29,8 @@ calls=(
   RegOpenKeyExW RegCreateKeyW RegSetValueExW RegDeleteValueW RegDeleteKeyW
   # DLLs from the system folder only, and what screen readers are told
   SetDefaultDllDirectories LoadLibraryExW GetProcAddress CoInitializeEx CoCreateInstance
+  # the key guard hears that the person came back to the screen
+  RegisterPowerSettingNotification WTSRegisterSessionNotification
 )
 
 # How many lines after a call its trace may come: the call's own statement

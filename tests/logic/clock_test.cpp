@@ -207,7 +207,7 @@ class Clock : public testing::Test {
 protected:
     Clock() {
         ui.markLoaded(main);
-        bindClock(ui, services, remindersShown);
+        bindClock(ui, services, reminderShown);
         // By default the user closes the reminder at once (its close box):
         // the countdown's own request is not part of the clock.
         ui.duringModal[&reminder] = [this] { closeReminder(); };
@@ -235,7 +235,7 @@ protected:
 
     void closeReminder() {
         reminders.push_back(stamp(services.now) +
-                            (!remindersShown.empty() && remindersShown.back().late ? " late" : ""));
+                            (!reminderShown.empty() && reminderShown.back().late ? " late" : ""));
         reminderDates.push_back(services.now.day);
         ui.destroyWindow(reminder);
     }
@@ -256,7 +256,7 @@ protected:
     const toolkit::WindowLayout& reminder = layouts::reminderWindow();
     fakes::FakeToolkit ui;
     StampedServices services;
-    RemindersShown remindersShown;
+    RemindersShown reminderShown;
     std::vector<std::string> reminders;
     std::vector<int> reminderDates;
     std::vector<std::string>& requests = services.requests;
@@ -282,7 +282,7 @@ TEST_F(Clock, TheReminderOpensModalOverTheMainWindow) {
     setFields("22", "30");
     tickAt(at(22, 29, 30));
     EXPECT_THAT(ui.calls, testing::Contains(fakes::call({"loadWindow", gbk::提醒关机, "parent=Tavmoor dialog"})));
-    EXPECT_EQ(remindersShown, (RemindersShown{{{2026, 12, 12, 22, 30}, false}}));
+    EXPECT_EQ(reminderShown, (RemindersShown{{{2026, 12, 12, 22, 30}, false}}));
 }
 
 struct TimelineCase {
@@ -329,7 +329,7 @@ TEST_F(Clock, BothTriggersOverTheDay) {
         setFields(c.hour, c.minute);
         reminders.clear();
         requests.clear();
-        remindersShown.clear();
+        reminderShown.clear();
         tickThrough(c.first, c.last);
         EXPECT_THAT(reminders, ElementsAreArray(c.reminders));
         if (c.requests.empty()) {
@@ -399,7 +399,7 @@ TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
         setFields(c.hour, c.minute);
         reminders.clear();
         requests.clear();
-        remindersShown.clear();
+        reminderShown.clear();
         for (const auto& [first, last] : c.spans) {
             tickThrough(first, last);
         }
@@ -450,13 +450,13 @@ TEST_F(Clock, AReminderThatCouldNotBeShownWarnedNobody) {
         SCOPED_TRACE(what);
         reminders.clear();
         services.requests.clear();
-        remindersShown.clear();
+        reminderShown.clear();
         setFields("22", "30");
         refuse(ui, true);
         tickThrough(at(22, 29, 0), at(22, 30, 10));
         EXPECT_THAT(reminders, IsEmpty());
         EXPECT_THAT(services.requests, IsEmpty());
-        EXPECT_TRUE(remindersShown.empty());
+        EXPECT_TRUE(reminderShown.empty());
 
         refuse(ui, false);
         tickThrough(at(22, 30, 11), at(22, 31, 30));
@@ -595,7 +595,7 @@ TEST_F(Clock, EachTickReadsEachFieldOnceAndSeesEveryChangeOnTheNext) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         setFields("22", "30");
-        remindersShown.clear();
+        reminderShown.clear();
         reminders.clear();
         ui.textReads.clear();
         tickAt(at(22, 28, 29));
@@ -625,7 +625,7 @@ TEST_F(Clock, EachTickReadsEachFieldOnceAndSeesEveryChangeOnTheNext) {
 TEST_F(Clock, EachTickReadsTheClockOnce) {
     services.secondsPerRead = 1;
     setFields("21", "0");
-    remindersShown = {ShownReminder{{2026, 12, 12, 21, 0}, false}}; // warned, so a request could follow
+    reminderShown = {ShownReminder{{2026, 12, 12, 21, 0}, false}}; // warned, so a request could follow
     services.now = at(21, 59, 59);
     ui.raiseTick(main, MainWindow::secondTimer);
     EXPECT_EQ(services.timeReads, 1);

@@ -1,21 +1,18 @@
 #include "schedule/number_text.h"
 #include "schedule/range_check.h"
+#include "support/number_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace tavmoor::schedule {
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// Full-width forms in GBK: ０ is A3 B0, so digit d is A3 (B0 + d).
-const std::string kFullWidth24 = "\xA3\xB2\xA3\xB4";
-const std::string kIdeographicSpace = "\xA1\xA1";
+using testing_numbers::kFullWidth24;
+using testing_numbers::kIdeographicSpace;
 
 struct HalfWidthCase {
     std::string gbk;
@@ -50,64 +47,8 @@ TEST(HalfWidth, MapsFullWidthFormsAndKeepsOtherCharacters) {
     }
 }
 
-struct NumberCase {
-    std::string gbk;
-    double expected;
-};
-
 TEST(TextToNumber, ReadsTheDecimalGrammar) {
-    // clang-format off
-    const std::vector<NumberCase> cases{
-        {"12", 12},
-        {"23.5", 23.5},
-        {"-3", -3},
-        {"+7", 7},
-        {" \t\r\n\v\f12", 12},
-        {kIdeographicSpace + "8", 8},
-        {kFullWidth24, 24},
-        {"\xA3\xB2\xA3\xAE\xA3\xB5", 2.5},   // ２．５
-        {"\xA3\xAD\xA3\xB3", -3},            // －３
-        {".5", 0.5},
-        {"5.", 5},
-        {"1e2", 100},
-        {"1E2", 100},
-        {"1.5d2", 150},
-        {"1.5D-2", 0.015},
-        {"2e+1", 20},
-        {"000000000000000000000000012", 12},
-        {"0." + std::string(300, '0') + "1e300", 0.1},
-        // The number stops at the first character that does not fit.
-        {"12abc", 12},
-        {"12 34", 12},
-        {"1.2.3", 1.2},
-        {"1e", 1},
-        {"1e+", 1},
-        {"1dx", 1},
-        {"7" + kIdeographicSpace, 7},
-        // No number at all reads as 0.
-        {"", 0},
-        {"abc", 0},
-        {".", 0},
-        {"- 5", 0},
-        {"+-5", 0},
-        {"e5", 0},
-        {"\xA1\xAB" "5", 0},                 // ～5
-        // Not in the grammar: hexadecimal, infinity and NaN spellings.
-        {"0x1A", 0},
-        {"inf", 0},
-        {"-infinity", 0},
-        {"nan", 0},
-        // Beyond the range of a double.
-        {"1e999", kInfinity},
-        {"-1e999", -kInfinity},
-        {"1" + std::string(400, '0'), kInfinity},
-        {"1e99999999999999999999999", kInfinity},
-        {"1e-999", 0},
-        {"0." + std::string(400, '0') + "1", 0},
-        {"0e999999", 0},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
+    for (const auto& c : testing_numbers::numberCases()) {
         SCOPED_TRACE(c.gbk);
         EXPECT_DOUBLE_EQ(textToNumber(c.gbk), c.expected);
     }
@@ -150,37 +91,8 @@ TEST(TextToInteger, ReadsSignAndDecimalDigits) {
     }
 }
 
-struct RangeCase {
-    std::string gbk;
-    double bound;
-    bool rejected;
-};
-
 TEST(RangeCheck, FieldTextsAgainstTheirBounds) {
-    // clang-format off
-    const std::vector<RangeCase> cases{
-        {"24", 24, true},
-        {"24.0", 24, true},
-        {"1e2", 24, true},
-        {kFullWidth24, 24, true},
-        {"23.9999999", 24, true},
-        {"1e999", 24, true},
-        {"23.9999998", 24, false},
-        {"23.5", 24, false},
-        {"23", 24, false},
-        {"-3", 24, false},
-        {"-1e999", 24, false},
-        {"abc", 24, false},
-        {"", 24, false},
-        {"0x1A", 24, false},
-        {"inf", 24, false},
-        {"60", 60, true},
-        {"59.9999999", 60, true},
-        {"59.9999998", 60, false},
-        {"59", 60, false},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
+    for (const auto& c : testing_numbers::rangeCases()) {
         SCOPED_TRACE(c.gbk);
         EXPECT_EQ(outOfRange(textToNumber(c.gbk), c.bound), c.rejected);
     }

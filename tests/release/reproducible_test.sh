@@ -4,9 +4,12 @@
 # and 002, in other time zones and locales. The zip holds Tavmoor.exe,
 # LICENSE.txt and README.txt, its sum is the one in SHA256SUMS, and both runs
 # give the same bytes, the exe's first.
-# $1: the version project() declares.
+# $1: the version project() declares; $2 (optional): a folder to leave the
+# first run's zip and SHA256SUMS in, for the tests of its content.
 set -euo pipefail
 version=$1
+keep=${2:-}
+[ -z "$keep" ] || rm -rf "$keep"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -39,4 +42,8 @@ cmp "$work/first/unzipped/Tavmoor.exe" "$work/second/unzipped/Tavmoor.exe" ||
 cmp "$work/first/dist/$name" "$work/second/dist/$name" ||
   fail "two runs from the same commit gave different zips"
 cmp "$work/first/dist/SHA256SUMS" "$work/second/dist/SHA256SUMS" || fail "different SHA256SUMS"
+if [ -n "$keep" ]; then
+  mkdir -p "$keep"
+  cp "$work/first/dist/$name" "$work/first/dist/SHA256SUMS" "$keep/"
+fi
 echo "release reproducible: $(cat "$work/first/dist/SHA256SUMS")"

@@ -9,6 +9,7 @@
 
 #include <oleacc.h>
 
+#include <ostream>
 #include <string>
 
 namespace tavmoor::toolkit::win32 {
@@ -194,6 +195,142 @@ TEST_F(AccessibleNames, ALabelAnswersTheSameThroughInvokeAsDirectly) {
     EXPECT_HRESULT_SUCCEEDED(window->GetWindow(&answered));
     EXPECT_EQ(answered, label);
     window->Release();
+    object->Release();
+}
+
+// What a label answers of role, name and state, and how each call went.
+struct Answers {
+    HRESULT roleResult = E_FAIL;
+    long role = 0;
+    HRESULT nameResult = E_FAIL;
+    std::wstring name;
+    HRESULT stateResult = E_FAIL;
+    long state = 0;
+};
+
+bool operator==(const Answers& a, const Answers& b) {
+    return a.roleResult == b.roleResult && a.role == b.role && a.nameResult == b.nameResult && a.name == b.name &&
+           a.stateResult == b.stateResult && a.state == b.state;
+}
+
+void PrintTo(const Answers& a, std::ostream* out) {
+    *out << std::hex << "role " << a.role << " (" << a.roleResult << "), name " << testing::PrintToString(a.name)
+         << " (" << a.nameResult << "), state " << a.state << " (" << a.stateResult << ")";
+}
+
+long numberOf(const VARIANT& answer) { return answer.vt == VT_I4 ? answer.lVal : -1; }
+
+Answers askDirectly(IAccessible* object, const VARIANT& child) {
+    Answers answers;
+    VARIANT role{};
+    answers.roleResult = object->get_accRole(child, &role);
+    answers.role = numberOf(role);
+    BSTR name = nullptr;
+    answers.nameResult = object->get_accName(child, &name);
+    answers.name = take(name);
+    VARIANT state{};
+    answers.stateResult = object->get_accState(child, &state);
+    answers.state = numberOf(state);
+    return answers;
+}
+
+// Through IDispatch::Invoke as a client that asks by name; a null child
+// passes no argument at all.
+HRESULT invokeProperty(IAccessible* object, DISPID member, const VARIANT* child, VARIANT* result) {
+    VARIANT argument = child != nullptr ? *child : VARIANT{};
+    DISPPARAMS parameters{&argument, nullptr, child != nullptr ? 1u : 0u, 0};
+    return object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &parameters, result, nullptr,
+                          nullptr);
+}
+
+Answers askThroughInvoke(IAccessible* object, const VARIANT* child) {
+    Answers answers;
+    VARIANT role{};
+    answers.roleResult = invokeProperty(object, DISPID_ACC_ROLE, child, &role);
+    answers.role = numberOf(role);
+    VARIANT name{};
+    answers.nameResult = invokeProperty(object, DISPID_ACC_NAME, child, &name);
+    answers.name = name.vt == VT_BSTR ? take(name.bstrVal) : L"(none)";
+    VARIANT state{};
+    answers.stateResult = invokeProperty(object, DISPID_ACC_STATE, child, &state);
+    answers.state = numberOf(state);
+    return answers;
+}
+
+// Whichever way a client names the label itself (a number of either size, a
+// variant that refers to one, nothing), and whether it asks directly or
+// through IDispatch, it hears static text, the label's text, read-only; a
+// client that leaves out the place for the result is answered all the same,
+// and one that names no child is refused alike both ways.
+TEST_F(AccessibleNames, ALabelAnswersEveryCallerAlike) {
+    const HWND main = load(layouts::mainWindow());
+    ui->setText(layouts::mainWindow(), MainWindow::clockLabel, "22:29:30");
+    const HWND label = testing_support::controlOf(main, layouts::mainWindow(), MainWindow::clockLabel);
+    ASSERT_NE(label, nullptr);
+    IAccessible* object = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(label, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                        reinterpret_cast<void**>(&object)));
+    ASSERT_NE(object, nullptr);
+
+    VARIANT selfI4{};
+    selfI4.vt = VT_I4;
+    selfI4.lVal = CHILDID_SELF;
+    VARIANT selfI2{};
+    selfI2.vt = VT_I2;
+    selfI2.iVal = CHILDID_SELF;
+    VARIANT referred{};
+    referred.vt = VT_BYREF | VT_VARIANT;
+    referred.pvarVal = &selfI2;
+    VARIANT empty{};
+    VARIANT leftOut{};
+    leftOut.vt = VT_ERROR;
+    leftOut.scode = DISP_E_PARAMNOTFOUND;
+    VARIANT referringToNothing{};
+    referringToNothing.vt = VT_BYREF | VT_VARIANT;
+    VARIANT notAChild{};
+    notAChild.vt = VT_R8;
+    notAChild.dblVal = 0.0;
+
+    const Answers self = askDirectly(object, selfI4);
+    EXPECT_EQ(self.roleResult, S_OK);
+    EXPECT_EQ(self.role, ROLE_SYSTEM_STATICTEXT);
+    EXPECT_EQ(self.name, L"22:29:30");
+    EXPECT_EQ(self.stateResult, S_OK);
+    EXPECT_NE(self.state & STATE_SYSTEM_READONLY, 0) << "state " << std::hex << self.state;
+    EXPECT_EQ(self.state & STATE_SYSTEM_FOCUSABLE, 0) << "a label takes no focus; state " << std::hex << self.state;
+    Answers refused;
+    refused.roleResult = refused.nameResult = refused.stateResult = E_INVALIDARG;
+    refused.role = refused.state = -1;
+    refused.name = L"(none)";
+
+    struct Row {
+        const char* what;
+        const VARIANT* child; // null: no argument at all, through Invoke alone
+        const Answers& expected;
+    };
+    const Row rows[] = {
+        {"VT_I4 0", &selfI4, self},
+        {"VT_I2 0", &selfI2, self},
+        {"VT_BYREF|VT_VARIANT to VT_I2 0", &referred, self},
+        {"VT_EMPTY", &empty, self},
+        {"left out (VT_ERROR DISP_E_PARAMNOTFOUND)", &leftOut, self},
+        {"no argument", nullptr, self},
+        {"VT_BYREF|VT_VARIANT to nothing", &referringToNothing, refused},
+        {"VT_R8", &notAChild, refused},
+    };
+    for (const Row& row : rows) {
+        if (row.child != nullptr) {
+            EXPECT_EQ(askDirectly(object, *row.child), row.expected) << row.what << ", asked directly";
+        }
+        EXPECT_EQ(askThroughInvoke(object, row.child), row.expected) << row.what << ", asked through Invoke";
+        for (const DISPID member : {DISPID_ACC_ROLE, DISPID_ACC_NAME, DISPID_ACC_STATE}) {
+            EXPECT_EQ(invokeProperty(object, member, row.child, nullptr),
+                      member == DISPID_ACC_ROLE   ? row.expected.roleResult
+                      : member == DISPID_ACC_NAME ? row.expected.nameResult
+                                                  : row.expected.stateResult)
+                << row.what << ", through Invoke with no place for the result, member " << member;
+        }
+    }
     object->Release();
 }
 

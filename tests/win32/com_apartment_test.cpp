@@ -1,6 +1,8 @@
 // The toolkit's thread enters COM the first time screen reader support needs
 // it, a screen reader's question to a label or an announcement, and not at
-// start: a program no one reads aloud never enters it.
+// start: a program no one reads aloud never enters it. It leaves it with the
+// toolkit, once the last window is gone, and keeps an apartment the thread
+// entered before.
 #include "toolkit_fixture.h"
 
 #include "layouts/layouts.h"
@@ -26,7 +28,31 @@ bool apartmentEntered() {
     return probe == RPC_E_CHANGED_MODE;
 }
 
-class ComOnFirstNeed : public ToolkitTest {};
+// Whether this thread is in the multithreaded apartment: a thread that is
+// refuses a single-threaded one.
+bool multithreadedEntered() {
+    const HRESULT probe = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (SUCCEEDED(probe)) {
+        CoUninitialize();
+        return false;
+    }
+    return probe == RPC_E_CHANGED_MODE;
+}
+
+class ComOnFirstNeed : public ToolkitTest {
+protected:
+    // An announcement on a reminder, which enters COM, then every window gone
+    // and the toolkit with them, as at the program's end.
+    void announceThenEnd() {
+        const auto& reminder = layouts::reminderWindow();
+        ASSERT_TRUE(ui->loadWindow(reminder, nullptr, false));
+        ui->announce(reminder, ReminderWindow::countLabel);
+        pumpFor(std::chrono::milliseconds(100));
+        ui->destroyWindow(reminder);
+        ASSERT_TRUE(pumpUntil([&] { return !ui->isLoaded(reminder); })) << "the reminder was not destroyed";
+        ui.reset();
+    }
+};
 
 TEST_F(ComOnFirstNeed, AScreenReadersFirstQuestionToALabelEntersIt) {
     ASSERT_TRUE(ui->loadWindow(layouts::mainWindow(), nullptr, false));
@@ -54,6 +80,32 @@ TEST_F(ComOnFirstNeed, TheFirstAnnouncementEntersIt) {
     ui->announce(layouts::reminderWindow(), ReminderWindow::countLabel);
     pumpFor(std::chrono::milliseconds(100));
     EXPECT_TRUE(apartmentEntered());
+}
+
+TEST_F(ComOnFirstNeed, TheApartmentIsLeftOnceTheLastWindowIsGone) {
+    announceThenEnd();
+    EXPECT_FALSE(apartmentEntered()) << "the thread was still in the apartment after the toolkit had gone";
+    EXPECT_FALSE(multithreadedEntered());
+}
+
+// The test's own entry into the multithreaded apartment, left at its end.
+struct Multithreaded {
+    const HRESULT entered = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    Multithreaded() = default;
+    Multithreaded(const Multithreaded&) = delete;
+    Multithreaded& operator=(const Multithreaded&) = delete;
+    ~Multithreaded() {
+        if (SUCCEEDED(entered)) {
+            CoUninitialize();
+        }
+    }
+};
+
+TEST_F(ComOnFirstNeed, AnApartmentTheThreadHadBeforeIsKept) {
+    const Multithreaded own;
+    ASSERT_EQ(own.entered, S_OK) << "the test could not enter the multithreaded apartment";
+    announceThenEnd();
+    EXPECT_TRUE(multithreadedEntered()) << "the toolkit left the apartment the thread had before it";
 }
 
 } // namespace

@@ -22,6 +22,7 @@ std::optional<AccessibilityCalls> loadCalls() {
                        lookUp(ole32, "CoUninitialize", calls.coUninitialize) &&
                        lookUp(ole32, "CoCreateInstance", calls.coCreateInstance) &&
                        lookUp(oleaut32, "SysAllocStringLen", calls.sysAllocStringLen) &&
+                       lookUp(oleaut32, "SysFreeString", calls.sysFreeString) &&
                        lookUp(oleacc, "CreateStdAccessibleObject", calls.createStdAccessibleObject) &&
                        lookUp(oleacc, "LresultFromObject", calls.lresultFromObject);
     if (!found) {

@@ -19,6 +19,7 @@ struct AccessibilityCalls {
     decltype(&::CoCreateInstance) coCreateInstance;
     // oleaut32.dll
     decltype(&::SysAllocStringLen) sysAllocStringLen;
+    decltype(&::SysFreeString) sysFreeString;
     // oleacc.dll
     decltype(&::CreateStdAccessibleObject) createStdAccessibleObject;
     decltype(&::LresultFromObject) lresultFromObject;

@@ -7,6 +7,7 @@
 #include <oleacc.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tavmoor::toolkit::win32 {
@@ -15,24 +16,48 @@ namespace {
 // IID_NULL, which Invoke's callers must pass, without the data of uuid.lib.
 constexpr IID kNoInterface{};
 
-bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+// The child a caller means, read as the system's own accessible objects
+// read it: a number of either size, a variant that refers to one, or none
+// at all (left out or empty: the object itself). Anything else names no child.
+std::optional<long> childAsked(const VARIANT& given) {
+    const VARIANT* child = &given;
+    if (child->vt == (VT_BYREF | VT_VARIANT)) {
+        if (child->pvarVal == nullptr) {
+            return std::nullopt;
+        }
+        child = child->pvarVal;
+    }
+    switch (child->vt) {
+    case VT_I4: return child->lVal;
+    case VT_I2: return child->iVal;
+    case VT_EMPTY: return CHILDID_SELF;
+    case VT_ERROR:
+        if (child->scode == DISP_E_PARAMNOTFOUND) {
+            return CHILDID_SELF;
+        }
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
 
-// The one, optional argument of a property read through IDispatch: the child
-// asked about, the object itself when it is left out.
-HRESULT childArgument(const DISPPARAMS* parameters, VARIANT& child) {
+VARIANT childVariant(long id) {
+    VARIANT child{};
     child.vt = VT_I4;
-    child.lVal = CHILDID_SELF;
+    child.lVal = id;
+    return child;
+}
+
+// The one, optional argument of a property read through IDispatch, as given:
+// empty when there is none.
+HRESULT childArgument(const DISPPARAMS* parameters, VARIANT& child) {
+    child.vt = VT_EMPTY;
     if (parameters == nullptr || parameters->cArgs == 0) {
         return S_OK;
     }
-    if (parameters->cArgs > 1 || parameters->cNamedArgs > 0) {
+    if (parameters->cArgs > 1 || parameters->cNamedArgs > 0 || parameters->rgvarg == nullptr) {
         return DISP_E_BADPARAMCOUNT;
     }
-    const VARIANT& given = parameters->rgvarg[0];
-    const bool leftOut = given.vt == VT_ERROR && given.scode == DISP_E_PARAMNOTFOUND;
-    if (!leftOut) {
-        child = given;
-    }
+    child = parameters->rgvarg[0];
     return S_OK;
 }
 
@@ -94,50 +119,55 @@ public:
         if (id != kNoInterface) {
             return DISP_E_UNKNOWNINTERFACE;
         }
-        if (result == nullptr) {
-            return E_POINTER;
-        }
         VARIANT child{};
         const HRESULT given = childArgument(parameters, child);
         if (FAILED(given)) {
             return given;
         }
-        if (member == DISPID_ACC_ROLE) {
-            return get_accRole(child, result);
+        // A caller that expects no result may leave it out: the answer is dropped.
+        VARIANT answer{};
+        const HRESULT answered = readProperty(member, child, answer);
+        if (result != nullptr) {
+            *result = answer;
+        } else if (answer.vt == VT_BSTR) {
+            calls_.sysFreeString(answer.bstrVal);
         }
-        if (member == DISPID_ACC_STATE) {
-            return get_accState(child, result);
-        }
-        BSTR name = nullptr;
-        const HRESULT named = get_accName(child, &name);
-        if (SUCCEEDED(named)) {
-            result->vt = VT_BSTR;
-            result->bstrVal = name;
-        }
-        return named;
+        return answered;
     }
 
     // IAccessible: what makes it static text.
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!isSelf(child) || role == nullptr) {
-            return system_->get_accRole(child, role);
+        const auto asked = childAsked(child);
+        if (!asked || role == nullptr) {
+            return E_INVALIDARG;
+        }
+        if (*asked != CHILDID_SELF) {
+            return system_->get_accRole(childVariant(*asked), role);
         }
         role->vt = VT_I4;
         role->lVal = ROLE_SYSTEM_STATICTEXT;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!isSelf(child) || name == nullptr) {
-            return system_->get_accName(child, name);
+        const auto asked = childAsked(child);
+        if (!asked || name == nullptr) {
+            return E_INVALIDARG;
+        }
+        if (*asked != CHILDID_SELF) {
+            return system_->get_accName(childVariant(*asked), name);
         }
         const std::wstring text = windowText(label_);
         *name = calls_.sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         return *name != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        const HRESULT result = system_->get_accState(child, state);
+        const auto asked = childAsked(child);
+        if (!asked || state == nullptr) {
+            return E_INVALIDARG;
+        }
+        const HRESULT result = system_->get_accState(childVariant(*asked), state);
         // A label takes no focus, whatever the system says of a window.
-        if (SUCCEEDED(result) && isSelf(child) && state != nullptr && state->vt == VT_I4) {
+        if (SUCCEEDED(result) && *asked == CHILDID_SELF && state->vt == VT_I4) {
             state->lVal = (state->lVal | STATE_SYSTEM_READONLY) & ~STATE_SYSTEM_FOCUSABLE;
         }
         return result;
@@ -200,6 +230,23 @@ public:
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
 private:
+    // One of the properties answered here, as its method answers it.
+    HRESULT readProperty(DISPID member, const VARIANT& child, VARIANT& answer) {
+        if (member == DISPID_ACC_ROLE) {
+            return get_accRole(child, &answer);
+        }
+        if (member == DISPID_ACC_STATE) {
+            return get_accState(child, &answer);
+        }
+        BSTR name = nullptr;
+        const HRESULT named = get_accName(child, &name);
+        if (SUCCEEDED(named)) {
+            answer.vt = VT_BSTR;
+            answer.bstrVal = name;
+        }
+        return named;
+    }
+
     HWND label_;
     IAccessible* system_; // one reference, released with this object
     const AccessibilityCalls& calls_;

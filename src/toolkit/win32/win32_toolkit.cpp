@@ -110,6 +110,14 @@ void Win32Toolkit::unload(const Window& window) {
     }
 }
 
+void Win32Toolkit::restartKeyGuards() {
+    for (const auto& [layout, window] : loaded_) {
+        if (window->exists()) {
+            window->restartKeyGuards();
+        }
+    }
+}
+
 void Win32Toolkit::runLostFocusHandler(const Action& handler) {
     if (!handler || ending_ || lostFocusRunning_) {
         return;
@@ -248,7 +256,7 @@ void Win32Toolkit::setFocus(const WindowLayout& window, std::string_view control
 
 void Win32Toolkit::setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) {
     if (Control* found = findControl(window, control)) {
-        found->keyGuardMs = milliseconds;
+        find(window)->setKeyGuard(*found, milliseconds);
     }
 }
 

@@ -38,6 +38,7 @@ public:
     // WindowHost
     Handlers& handlers(const WindowLayout& window) override { return handlers_[&window]; }
     void unload(const Window& window) override;
+    void restartKeyGuards() override;
     bool ending() const override { return ending_; }
     void runLostFocusHandler(const Action& handler) override;
     bool lostFocusRunning() const override { return lostFocusRunning_; }

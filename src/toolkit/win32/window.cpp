@@ -7,6 +7,7 @@
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/icons.h"
 #include "toolkit/win32/menus.h"
+#include "toolkit/win32/return_to_screen.h"
 
 #include <algorithm>
 #include <utility>
@@ -257,12 +258,21 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SHOWWINDOW:
         if (wParam != FALSE) {
-            guardedFrom_ = GetTickCount();
+            restartKeyGuards();
+        }
+        break;
+    case WM_POWERBROADCAST:
+    case WM_WTSSESSION_CHANGE:
+        // Whichever of the program's windows hears it, the person is back
+        // for all of them: the window with the guard may not hear it itself.
+        if (backAtTheScreen(message, wParam, lParam)) {
+            host_.restartKeyGuards();
         }
         break;
     case WM_ACTIVATE: onActivate(wParam); break;
     case WM_SETFOCUS: onSetFocus(); return 0;
     case WM_DESTROY:
+        returnToScreen_.reset();
         restoreDisabled();
         if (!creating_) { // a window that never finished loading was never created for its handlers
             raise(host_.handlers(layout_).destroyed);

@@ -9,7 +9,8 @@
 //   window_procedures.cpp  the window procedures that hand messages to it
 //   window_controls.cpp  the controls: creation, layout at the window's
 //                        scale, fonts, texts and colours
-//   window_keyboard.cpp  keys before dispatch, Enter and Tab, activation
+//   window_keyboard.cpp  keys before dispatch, Enter and Tab, activation,
+//                        the key guards and when they start
 //   window_focus.cpp     the deferred lost-focus event
 //   window_tray.cpp      the tray icon, the tray menu and their messages
 //   window_spoken_names.cpp  labels for screen readers
@@ -44,14 +45,16 @@ struct Control {
     // even where they do not survive a round trip through Unicode.
     std::string writtenGbk;
     std::wstring writtenWide;
-    // Keys that would press the control are ignored this long after the
-    // window was shown or activated other than by a click (key_guard.h); 0: no guard.
+    // Keys that would press the control are ignored this long after the key
+    // guards of its window last started (key_guard.h); 0: no guard.
     int keyGuardMs = 0;
     // Given the live setting "polite" (live_region.h) when first announced.
     bool liveRegion = false;
     // The text as last read, for a control that reports its changes.
     KnownText knownText;
 };
+
+class ReturnToScreenNotifications;
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
@@ -108,6 +111,12 @@ public:
 
     // Keyboard handling before dispatch; true when the key was used up.
     bool preTranslate(const MSG& message);
+    // Keys that would press the control are ignored for `milliseconds` after
+    // the window was shown, activated other than by a click, or the person
+    // came back to the screen (return_to_screen.h); 0: no guard.
+    void setKeyGuard(Control& control, int milliseconds);
+    // The key guards run from now.
+    void restartKeyGuards() { guardedFrom_ = GetTickCount(); }
 
     // The window procedures of the toolkit's window and timer classes
     // (window_classes.h registers them), and the one put in front of a
@@ -191,11 +200,14 @@ private:
     std::vector<std::size_t> waitingForRelease_;
     bool enterMovesFocus_ = false;
     HWND lastFocus_ = nullptr;
-    // The tick count when the window was last shown, or activated other
-    // than by a click on it: its key guards run from then. And the keys
-    // whose press a key guard swallowed, so their repeats and release go too.
+    // The tick count when the window was last shown, activated other than
+    // by a click on it, or the person came back to the screen: its key
+    // guards run from then. And the keys whose press a key guard swallowed,
+    // so their repeats and release go too.
     DWORD guardedFrom_ = 0;
     std::vector<WPARAM> guardedKeysHeld_;
+    // Asked for once a control has a key guard, and given up as the window goes.
+    std::unique_ptr<ReturnToScreenNotifications> returnToScreen_;
     WNDPROC hookedProcedure_ = nullptr;
     MessageObserver hookObserver_;
     std::unique_ptr<WindowTray> tray_; // made when an icon is first set

@@ -1,6 +1,7 @@
 // What a loaded window needs of the toolkit that owns it, and no more: the
 // handlers bound to its layout, the module instance, whether the program is
-// ending, the one-at-a-time rule of lost-focus handlers, and its unloading.
+// ending, the one-at-a-time rule of lost-focus handlers, the key guards of
+// its sibling windows, and its unloading.
 // Win32Toolkit is the host; the window never sees the rest of it.
 #pragma once
 
@@ -40,6 +41,9 @@ public:
     // focus moves) no other lost-focus event is raised.
     virtual void runLostFocusHandler(const Action& handler) = 0;
     virtual bool lostFocusRunning() const = 0;
+    // The person may be back at the screen (return_to_screen.h): the key
+    // guards of every window start over.
+    virtual void restartKeyGuards() = 0;
     // The window's last message has come: the host lets it go.
     virtual void unload(const Window& window) = 0;
 

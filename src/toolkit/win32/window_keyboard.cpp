@@ -2,9 +2,11 @@
 // focus in tab order, Enter moves it on when the window asks for that, and
 // the focus comes back to the same control when the window is activated again.
 // A control with a key guard takes no key press for a while after the window
-// was shown, or activated other than by a click on it.
+// was shown, activated other than by a click on it, or after the person came
+// back to the screen.
 #include "toolkit/geometry.h"
 #include "toolkit/key_guard.h"
+#include "toolkit/win32/return_to_screen.h"
 #include "toolkit/win32/window.h"
 
 #include <algorithm>
@@ -153,8 +155,18 @@ void Window::onActivate(WPARAM wParam) {
             lastFocus_ = focus;
         }
         break;
-    case WA_ACTIVE: guardedFrom_ = GetTickCount(); break;
+    case WA_ACTIVE: restartKeyGuards(); break;
     default: break;
+    }
+}
+
+// A window with a key guard hears when the person comes back to the screen:
+// it may have stayed active all the while, and a key that wakes the screen
+// or lights it after an unlock must not press its control.
+void Window::setKeyGuard(Control& control, int milliseconds) {
+    control.keyGuardMs = milliseconds;
+    if (milliseconds > 0 && !returnToScreen_) {
+        returnToScreen_ = std::make_unique<ReturnToScreenNotifications>(hwnd_);
     }
 }
 

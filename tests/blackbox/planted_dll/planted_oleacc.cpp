@@ -1,27 +1,32 @@
 // A stand-in oleacc.dll, as someone might leave one beside Tavmoor.exe: it
 // exports the functions the program could take from the real one, as stubs
 // that fail, and whenever a process loads it, it leaves a mark in its own
-// folder naming that process.
+// folder naming that process. Copied under another DLL's name (uxtheme.dll),
+// it stands in for that one, exporting none of its functions, and its mark
+// says which name it was loaded by.
 #include <windows.h>
 
 #include <string>
 
 namespace {
 
-std::wstring folderOf(HMODULE module) {
+std::wstring pathOf(HMODULE module) {
     std::wstring path(MAX_PATH, L'\0');
     const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
     path.resize(length);
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
+    return path;
 }
 
-// "planted-oleacc-loaded-by-<process id>.txt", holding the process's
+// "planted-<name>-loaded-by-<process id>.txt" beside the file, <name> being
+// the file's name without ".dll" (oleacc, uxtheme), holding the process's
 // executable path (UTF-16).
 void leaveMark(HMODULE self) {
-    std::wstring loader(MAX_PATH, L'\0');
-    loader.resize(GetModuleFileNameW(nullptr, loader.data(), static_cast<DWORD>(loader.size())));
-    const std::wstring mark = folderOf(self) + L"planted-oleacc-loaded-by-" + std::to_wstring(GetCurrentProcessId()) +
-                              L".txt";
+    const std::wstring loader = pathOf(nullptr);
+    const std::wstring path = pathOf(self);
+    const std::size_t nameStart = path.find_last_of(L"\\/") + 1;
+    const std::wstring name = path.substr(nameStart, path.find_last_of(L'.') - nameStart);
+    const std::wstring mark = path.substr(0, nameStart) + L"planted-" + name + L"-loaded-by-" +
+                              std::to_wstring(GetCurrentProcessId()) + L".txt";
     const HANDLE file = CreateFileW(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         DWORD written = 0;
