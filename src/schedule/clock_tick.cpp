@@ -6,7 +6,7 @@
 #include "schedule/reminder_countdown.h"
 #include "system/power.h"
 
-#include <utility>
+#include <vector>
 
 namespace tavmoor::schedule {
 
@@ -37,7 +37,7 @@ TimeFields readTimeFields(toolkit::Toolkit& ui) {
 // tick that opened it, waiting below, opens the new occurrence's once it is
 // gone.
 bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, const TimeFields& fields,
-                       std::optional<ShownReminder>& reminderShown) {
+                       RemindersShown& reminderShown) {
     const auto& main = layouts::mainWindow();
     const auto due = reminderToOpen(now, setTimeOf(fields.hour, fields.minute), reminderShown);
     if (!due) {
@@ -47,9 +47,9 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, con
         closeReminder(ui);
         return false;
     }
-    const auto shownBefore = std::exchange(reminderShown, due);
+    reminderShown.push_back(*due);
     if (!ui.loadWindow(layouts::reminderWindow(), &main, true)) {
-        reminderShown = shownBefore;
+        std::erase(reminderShown, *due);
         return false;
     }
     return true;
@@ -63,7 +63,7 @@ void showTime(toolkit::Toolkit& ui, const services::LocalTime& now) {
 // again on every tick, until the machine goes down or the minute ends; a
 // refused request is not reported.
 void requestPowerOffIfDue(services::Services& services, const services::LocalTime& now, const TimeFields& fields,
-                          const std::optional<ShownReminder>& reminderShown) {
+                          const RemindersShown& reminderShown) {
     if (exactTimeDue(now, fields.hour, fields.minute, reminderShown)) {
         system::shutDownSystem(services, system::PowerKind::powerOff, true);
     }
@@ -82,7 +82,7 @@ void showClock(toolkit::Toolkit& ui, services::Services& services) { showTime(ui
 // passed, and the user could change the fields): another occurrence's, for
 // which the one on screen made way, or the changed set time's. The label
 // shows that fresh reading.
-void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {
+void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown) {
     const auto& main = layouts::mainWindow();
     const services::LocalTime now = services.localTime();
     showTime(ui, now);
@@ -103,7 +103,7 @@ void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional
     }
 }
 
-void bindClock(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown) {
+void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown) {
     ui.onTick(layouts::mainWindow(), MainWindow::secondTimer,
               [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });
 }

@@ -7,18 +7,16 @@
 #include "services/services.h"
 #include "toolkit/toolkit.h"
 
-#include <optional>
-
 namespace tavmoor::schedule {
 
 // The clock label set to the time now. The created handler fills it once,
 // so it never shows empty before the first tick.
 void showClock(toolkit::Toolkit& ui, services::Services& services);
 
-// One tick. `reminderShown` is the reminder last opened, and for which
+// One tick. `reminderShown` holds every reminder opened, and for which
 // occurrence of the set time.
-void clockTick(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown);
+void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown);
 
-void bindClock(toolkit::Toolkit& ui, services::Services& services, std::optional<ShownReminder>& reminderShown);
+void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown);
 
 } // namespace tavmoor::schedule

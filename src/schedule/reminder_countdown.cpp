@@ -71,8 +71,8 @@ void closeReminder(toolkit::Toolkit& ui) {
 // count spent shows 00 and asks for power-off, 29 s after the opening for a
 // start of 28.
 void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const std::optional<ShownReminder>& reminderShown) {
-    if (reminderShown && occurrenceIsOver(services.localTime(), reminderShown->occurrence)) {
+                  const RemindersShown& reminderShown) {
+    if (!reminderShown.empty() && occurrenceIsOver(services.localTime(), reminderShown.back().occurrence)) {
         closeReminder(ui);
         return;
     }
@@ -104,7 +104,7 @@ void cancelShutdown(toolkit::Toolkit& ui) {
 }
 
 void bindReminder(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const std::optional<ShownReminder>& reminderShown) {
+                  const RemindersShown& reminderShown) {
     const auto& reminder = layouts::reminderWindow();
     ui.onCreated(reminder, [&ui, &countdownRemaining] { reminderCreated(ui, countdownRemaining); });
     ui.onTick(reminder, ReminderWindow::countdownTimer, [&ui, &services, &countdownRemaining, &reminderShown] {

@@ -9,7 +9,6 @@
 #include "services/services.h"
 #include "toolkit/toolkit.h"
 
-#include <optional>
 #include <string>
 
 namespace tavmoor::schedule {
@@ -27,11 +26,12 @@ toolkit::Text countdownText(int remaining);
 bool countAnnounced(int remaining);
 
 void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining);
-// One tick of the count. `reminderShown` names the occurrence the reminder
-// warns of: once that occurrence is over (the computer slept through it, or
-// the clock was moved past it) the reminder closes and asks for nothing.
+// One tick of the count. The last of `reminderShown` names the occurrence
+// the reminder warns of: once that occurrence is over (the computer slept
+// through it, or the clock was moved past it) the reminder closes and asks
+// for nothing.
 void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const std::optional<ShownReminder>& reminderShown);
+                  const RemindersShown& reminderShown);
 // Closes the reminder as its close box does, asking for nothing: its count
 // stops at once, and the window goes once the running handler has returned.
 void closeReminder(toolkit::Toolkit& ui);
@@ -39,6 +39,6 @@ void powerOffNow(services::Services& services);
 void cancelShutdown(toolkit::Toolkit& ui);
 
 void bindReminder(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const std::optional<ShownReminder>& reminderShown);
+                  const RemindersShown& reminderShown);
 
 } // namespace tavmoor::schedule

@@ -2,6 +2,7 @@
 
 #include "schedule/field_value.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace tavmoor::schedule {
@@ -50,6 +51,13 @@ Seconds secondsOf(int year, int month, int day, int hour, int minute, int second
            std::chrono::seconds{second};
 }
 
+// The record of the reminder opened for `occurrence`, or null when none was.
+const ShownReminder* recordOf(const RemindersShown& shown, const ReminderOccurrence& occurrence) {
+    const auto found = std::find_if(shown.begin(), shown.end(),
+                                    [&occurrence](const ShownReminder& one) { return one.occurrence == occurrence; });
+    return found == shown.end() ? nullptr : &*found;
+}
+
 } // namespace
 
 // A minute field with no number in it sets nothing: it reads as 0, but no
@@ -71,7 +79,7 @@ std::optional<SetTime> setTimeOf(std::string_view hourText, std::string_view min
 }
 
 std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std::optional<SetTime> setTime,
-                                            const std::optional<ShownReminder>& shown) {
+                                            const RemindersShown& shown) {
     if (!setTime) {
         return std::nullopt;
     }
@@ -83,7 +91,7 @@ std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std:
         // the set minute: its own countdown decides, as a late one's does.
         due = ShownReminder{occurrenceOn(dateOfNextMinute(now), *setTime), now.second > kWarningSecond};
     }
-    if (!due || (shown && shown->occurrence == due->occurrence)) {
+    if (!due || recordOf(shown, due->occurrence)) {
         return std::nullopt;
     }
     return due;
@@ -104,9 +112,10 @@ bool exactTimeMatches(const services::LocalTime& now, std::string_view hourText,
 }
 
 bool exactTimeDue(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText,
-                  const std::optional<ShownReminder>& shown) {
+                  const RemindersShown& shown) {
     const ReminderOccurrence thisMinute{now.year, now.month, now.day, now.hour, now.minute};
-    return exactTimeMatches(now, hourText, minuteText) && shown && !shown->late && shown->occurrence == thisMinute;
+    const ShownReminder* record = recordOf(shown, thisMinute);
+    return exactTimeMatches(now, hourText, minuteText) && record && !record->late;
 }
 
 } // namespace tavmoor::schedule

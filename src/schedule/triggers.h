@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tavmoor::schedule {
 
@@ -43,8 +44,8 @@ struct ReminderOccurrence {
     friend bool operator==(const ReminderOccurrence&, const ReminderOccurrence&) = default;
 };
 
-// The reminder last opened: for which occurrence, and whether it opened
-// late, after second 30 of the minute before (the program started, or the
+// A reminder opened: for which occurrence, and whether it opened late,
+// after second 30 of the minute before (the program started, or the
 // computer woke, in the last half minute) or inside the set minute itself.
 struct ShownReminder {
     ReminderOccurrence occurrence;
@@ -53,13 +54,19 @@ struct ShownReminder {
     friend bool operator==(const ShownReminder&, const ShownReminder&) = default;
 };
 
+// Every reminder opened in this run, the last one last, one per occurrence.
+// All are kept: a clock set back any distance finds the occurrences it
+// passes again already warned. Without changes to the clock or the fields
+// that is one a day, so the list stays small.
+using RemindersShown = std::vector<ShownReminder>;
+
 // The reminder due at `now`, or nothing. It is due at second 30 of the
 // minute before the set time (minute 59 of the hour before for a set minute
 // of 0, of the day before for 00:00), and late after it through the whole
 // set minute when it has not been shown for that occurrence yet. One reminder per
-// occurrence: nothing when `shown` is this occurrence's.
+// occurrence: nothing when `shown` holds this occurrence's, however long ago.
 std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std::optional<SetTime> setTime,
-                                            const std::optional<ShownReminder>& shown);
+                                            const RemindersShown& shown);
 
 // True from the start of the second minute after the occurrence's set
 // minute (for 22:30, from 22:32:00): a countdown still running then was
@@ -73,9 +80,10 @@ bool occurrenceIsOver(const services::LocalTime& now, const ReminderOccurrence& 
 bool exactTimeMatches(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText);
 
 // The exact-time trigger: the texts match, and the reminder of this very
-// occurrence opened in its minute before. An occurrence warned late is left
-// to its own countdown.
+// occurrence opened in its minute before, whichever reminders opened since
+// (the clock set back to it). An occurrence warned late is left to its own
+// countdown.
 bool exactTimeDue(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText,
-                  const std::optional<ShownReminder>& shown);
+                  const RemindersShown& shown);
 
 } // namespace tavmoor::schedule

@@ -16,7 +16,7 @@ void mainWindowCreated(toolkit::Toolkit& ui, services::Services& services, Progr
     ui.setEnterMovesFocus(main, true);
     schedule::loadShutdownTime(ui, services);
     schedule::showClock(ui, services);
-    state.reminderShown.reset();
+    state.reminderShown.clear();
     system::showAutostartState(ui, services);
     ui.setTrayIcon(main, ui.icon(main), toolkit::Text{layouts::kProgramName});
 }

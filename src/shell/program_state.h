@@ -3,19 +3,17 @@
 
 #include "schedule/triggers.h"
 
-#include <optional>
-
 namespace tavmoor::shell {
 
 struct ProgramState {
     // Set once Windows asks whether the session may end; never cleared. From
     // then on a close of the main window goes ahead instead of hiding it.
     int sessionEnding = 0;
-    // The occurrence of the set time the reminder window last opened for, and
+    // Every occurrence of the set time the reminder window opened for, and
     // whether it opened late (inside the set minute): it does not open again
-    // for that one, but does for the next day's or for a changed set time.
-    // Empty until the first reminder.
-    std::optional<schedule::ShownReminder> reminderShown;
+    // for any of them, even with the clock set back, but does for the next
+    // day's or for a changed set time. Empty until the first reminder.
+    schedule::RemindersShown reminderShown;
     // Ticks left before the reminder window's countdown asks for power-off.
     int countdownRemaining = 0;
 };

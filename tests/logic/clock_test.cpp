@@ -122,23 +122,30 @@ TEST(ExactTimeTrigger, ReadsTheFieldsAsTheReminderDoes) {
 TEST(ExactTimeTrigger, ActsOnlyOnTheOccurrenceWarnedInTime) {
     struct Case {
         const char* what;
-        std::optional<ShownReminder> shown;
+        RemindersShown shown;
         bool due;
     };
     const std::vector<Case> cases{
-        {"warned in the minute before", ShownReminder{{2026, 12, 12, 8, 5}, false}, true},
-        {"never warned", std::nullopt, false},
-        {"warned late", ShownReminder{{2026, 12, 12, 8, 5}, true}, false},
-        {"yesterday's warned", ShownReminder{{2026, 12, 11, 8, 5}, false}, false},
-        {"another set time warned", ShownReminder{{2026, 12, 12, 8, 6}, false}, false},
-        {"another hour warned", ShownReminder{{2026, 12, 12, 9, 5}, false}, false},
+        {"warned in the minute before", {ShownReminder{{2026, 12, 12, 8, 5}, false}}, true},
+        {"never warned", {}, false},
+        {"warned late", {ShownReminder{{2026, 12, 12, 8, 5}, true}}, false},
+        {"yesterday's warned", {ShownReminder{{2026, 12, 11, 8, 5}, false}}, false},
+        {"another set time warned", {ShownReminder{{2026, 12, 12, 8, 6}, false}}, false},
+        {"another hour warned", {ShownReminder{{2026, 12, 12, 9, 5}, false}}, false},
+        // The clock set back a day, to an occurrence warned before the next one.
+        {"warned in the minute before, the next day's since",
+         {ShownReminder{{2026, 12, 12, 8, 5}, false}, ShownReminder{{2026, 12, 13, 8, 5}, false}},
+         true},
+        {"warned late, the next day's since",
+         {ShownReminder{{2026, 12, 12, 8, 5}, true}, ShownReminder{{2026, 12, 13, 8, 5}, false}},
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(exactTimeDue(at(8, 5, 42), "8", "5", c.shown), c.due) << c.what;
     }
-    EXPECT_TRUE(exactTimeDue(at(8, 5, 42), "08", "05", ShownReminder{{2026, 12, 12, 8, 5}, false}))
+    EXPECT_TRUE(exactTimeDue(at(8, 5, 42), "08", "05", {ShownReminder{{2026, 12, 12, 8, 5}, false}}))
         << "a time written with leading zeros is the same time";
-    EXPECT_FALSE(exactTimeDue(at(8, 5, 42), "9", "5", ShownReminder{{2026, 12, 12, 8, 5}, false}))
+    EXPECT_FALSE(exactTimeDue(at(8, 5, 42), "9", "5", {ShownReminder{{2026, 12, 12, 8, 5}, false}}))
         << "the fields must still give this minute";
 }
 
@@ -227,7 +234,8 @@ protected:
     }
 
     void closeReminder() {
-        reminders.push_back(stamp(services.now) + (reminderShown && reminderShown->late ? " late" : ""));
+        reminders.push_back(stamp(services.now) +
+                            (!reminderShown.empty() && reminderShown.back().late ? " late" : ""));
         reminderDates.push_back(services.now.day);
         ui.destroyWindow(reminder);
     }
@@ -248,7 +256,7 @@ protected:
     const toolkit::WindowLayout& reminder = layouts::reminderWindow();
     fakes::FakeToolkit ui;
     StampedServices services;
-    std::optional<ShownReminder> reminderShown;
+    RemindersShown reminderShown;
     std::vector<std::string> reminders;
     std::vector<int> reminderDates;
     std::vector<std::string>& requests = services.requests;
@@ -274,7 +282,7 @@ TEST_F(Clock, TheReminderOpensModalOverTheMainWindow) {
     setFields("22", "30");
     tickAt(at(22, 29, 30));
     EXPECT_THAT(ui.calls, testing::Contains(fakes::call({"loadWindow", gbk::提醒关机, "parent=Tavmoor dialog"})));
-    EXPECT_EQ(reminderShown, (ShownReminder{{2026, 12, 12, 22, 30}, false}));
+    EXPECT_EQ(reminderShown, (RemindersShown{{{2026, 12, 12, 22, 30}, false}}));
 }
 
 struct TimelineCase {
@@ -321,7 +329,7 @@ TEST_F(Clock, BothTriggersOverTheDay) {
         setFields(c.hour, c.minute);
         reminders.clear();
         requests.clear();
-        reminderShown.reset();
+        reminderShown.clear();
         tickThrough(c.first, c.last);
         EXPECT_THAT(reminders, ElementsAreArray(c.reminders));
         if (c.requests.empty()) {
@@ -391,7 +399,7 @@ TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
         setFields(c.hour, c.minute);
         reminders.clear();
         requests.clear();
-        reminderShown.reset();
+        reminderShown.clear();
         for (const auto& [first, last] : c.spans) {
             tickThrough(first, last);
         }
@@ -442,13 +450,13 @@ TEST_F(Clock, AReminderThatCouldNotBeShownWarnedNobody) {
         SCOPED_TRACE(what);
         reminders.clear();
         services.requests.clear();
-        reminderShown.reset();
+        reminderShown.clear();
         setFields("22", "30");
         refuse(ui, true);
         tickThrough(at(22, 29, 0), at(22, 30, 10));
         EXPECT_THAT(reminders, IsEmpty());
         EXPECT_THAT(services.requests, IsEmpty());
-        EXPECT_EQ(reminderShown, std::nullopt);
+        EXPECT_TRUE(reminderShown.empty());
 
         refuse(ui, false);
         tickThrough(at(22, 30, 11), at(22, 31, 30));
@@ -485,6 +493,19 @@ TEST_F(Clock, AClosedReminderDoesNotReopenForTheSameSetTime) {
     setFields("22", "30");
     tickAt(at(22, 29, 59));
     EXPECT_THAT(reminders, ElementsAre("22:29:30"));
+}
+
+// One reminder per occurrence, however the clock moves: warned late on the
+// 14th, woken in the last half minute of the 15th and warned again, then the
+// clock set back a day, the 14th's occurrence is not warned a second time.
+TEST_F(Clock, AClockSetBackNeverWarnsAgainOfAnOccurrenceWarnedBefore) {
+    setFields("1", "59");
+    tickThrough(at(1, 58, 45, 14), at(1, 58, 50, 14));
+    tickAt(at(1, 58, 30, 15));
+    tickThrough(at(1, 58, 31, 14), at(1, 59, 30, 14));
+    EXPECT_THAT(reminders, ElementsAre("01:58:45 late", "01:58:30"));
+    EXPECT_THAT(reminderDates, ElementsAre(14, 15));
+    EXPECT_THAT(requests, IsEmpty()) << "the 14th was warned late: its countdown alone decides";
 }
 
 // With 22:30 set, the tick of 22:29:30 opens the reminder; the ticks nested
@@ -574,7 +595,7 @@ TEST_F(Clock, EachTickReadsEachFieldOnceAndSeesEveryChangeOnTheNext) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         setFields("22", "30");
-        reminderShown.reset();
+        reminderShown.clear();
         reminders.clear();
         ui.textReads.clear();
         tickAt(at(22, 28, 29));
@@ -604,7 +625,7 @@ TEST_F(Clock, EachTickReadsEachFieldOnceAndSeesEveryChangeOnTheNext) {
 TEST_F(Clock, EachTickReadsTheClockOnce) {
     services.secondsPerRead = 1;
     setFields("21", "0");
-    reminderShown = ShownReminder{{2026, 12, 12, 21, 0}, false}; // warned, so a request could follow
+    reminderShown = {ShownReminder{{2026, 12, 12, 21, 0}, false}}; // warned, so a request could follow
     services.now = at(21, 59, 59);
     ui.raiseTick(main, MainWindow::secondTimer);
     EXPECT_EQ(services.timeReads, 1);

@@ -82,7 +82,7 @@ bool rangeCheckComplains(const Case& c) {
 }
 
 bool warns(const Case& c, std::pair<int, int> time) {
-    return reminderToOpen(warningOf(time), setTimeOf(c.hour, c.minute), std::nullopt).has_value();
+    return reminderToOpen(warningOf(time), setTimeOf(c.hour, c.minute), RemindersShown{}).has_value();
 }
 
 bool powersOff(const Case& c, std::pair<int, int> time) { return exactTimeMatches(at(time, 0), c.hour, c.minute); }

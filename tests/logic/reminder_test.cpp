@@ -93,7 +93,7 @@ protected:
     fakes::FakeToolkit ui;
     fakes::FakeServices services;
     int countdownRemaining = 0;
-    std::optional<ShownReminder> reminderShown; // the reminder alone: no occurrence to outlive
+    RemindersShown reminderShown; // the reminder alone: no occurrence to outlive
 };
 
 TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
@@ -299,7 +299,7 @@ TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn
         SCOPED_TRACE(static_cast<int>(before));
         if (!ui.isLoaded(main)) {
             ui.quitPosted = false;
-            state.reminderShown.reset();
+            state.reminderShown.clear();
             ui.loadWindow(main, nullptr, false);
         }
         ui.setVisible(main, before != Shown::hidden);
@@ -418,7 +418,7 @@ TEST_F(ReminderInTheProgram, ACountdownThatOutlivedItsOccurrenceClosesAndAsksNot
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        state.reminderShown.reset();
+        state.reminderShown.clear();
         services.exitTimes.clear();
         ui.calls.clear();
         setFields(c.hour, c.minute);
@@ -441,7 +441,7 @@ TEST_F(ReminderInTheProgram, ACountdownThatCannotStartWarnedNobodyAndTheNextTick
     tickMainAt({2026, 12, 12, 22, 29, 30});
     EXPECT_FALSE(ui.isLoaded(reminder));
     EXPECT_TRUE(ui.state(main).enabled);
-    EXPECT_EQ(state.reminderShown, std::nullopt) << "the occurrence was marked as warned";
+    EXPECT_TRUE(state.reminderShown.empty()) << "the occurrence was marked as warned";
     EXPECT_EQ(remindersOpened(), 1);
 
     ui.refusedTimers.clear();
@@ -453,8 +453,8 @@ TEST_F(ReminderInTheProgram, ACountdownThatCannotStartWarnedNobodyAndTheNextTick
     tickMainAt({2026, 12, 12, 22, 29, 31});
     EXPECT_EQ(remindersOpened(), 2);
     EXPECT_EQ(caption, "28");
-    ASSERT_TRUE(state.reminderShown.has_value());
-    EXPECT_EQ(state.reminderShown->occurrence, (ReminderOccurrence{2026, 12, 12, 22, 30}));
+    ASSERT_FALSE(state.reminderShown.empty());
+    EXPECT_EQ(state.reminderShown.back().occurrence, (ReminderOccurrence{2026, 12, 12, 22, 30}));
     EXPECT_TRUE(ui.state(main).enabled);
 }
 
@@ -486,7 +486,7 @@ TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayFor
     for (const bool mainClockFirst : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string{c.what} + (mainClockFirst ? ", the main clock first" : ", the reminder first"));
-            state.reminderShown.reset();
+            state.reminderShown.clear();
             services.exitTimes.clear();
             ui.calls.clear();
             setFields("22", "30");
@@ -531,10 +531,10 @@ TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayFor
             EXPECT_THAT(sinceLoad, testing::Contains(call({"announce", ReminderWindow::countLabel})));
             const auto old = std::find(created.begin(), load.base(), call({"destroyWindow", gbk::提醒关机}));
             EXPECT_NE(old, load.base()) << "the old reminder was closed before";
-            ASSERT_TRUE(state.reminderShown.has_value());
-            EXPECT_EQ(state.reminderShown->occurrence,
+            ASSERT_FALSE(state.reminderShown.empty());
+            EXPECT_EQ(state.reminderShown.back().occurrence,
                       (ReminderOccurrence{c.wakes.year, c.wakes.month, c.wakes.day, 22, 30}));
-            EXPECT_EQ(state.reminderShown->late, c.late);
+            EXPECT_EQ(state.reminderShown.back().late, c.late);
             ASSERT_FALSE(services.exitTimes.empty()) << "nothing was asked";
             EXPECT_EQ(stamp(services.exitTimes.front()), c.asks);
             EXPECT_EQ(services.exitTimes.front().day, c.wakes.day);
@@ -557,7 +557,7 @@ TEST_F(ReminderInTheProgram, OnceTheReminderIsGoneTheLabelShowsTheTimeThen) {
     };
     for (const auto& [what, closedAt] : cases) {
         SCOPED_TRACE(what);
-        state.reminderShown.reset();
+        state.reminderShown.clear();
         ui.duringModal[&reminder] = [&, closedAt = closedAt] {
             tickMainAt(fakes::later(opens, 1));
             ui.raiseTick(reminder, ReminderWindow::countdownTimer);

@@ -33,7 +33,7 @@ protected:
 TEST_F(Shell, TheCreatedHandlerRunsItsStepsInOrder) {
     services.files["1.txt"] = "22";
     services.files["2.txt"] = "30";
-    state.reminderShown = schedule::ShownReminder{{2026, 12, 11, 22, 30}, false};
+    state.reminderShown = {schedule::ShownReminder{{2026, 12, 11, 22, 30}, false}};
     services.now = {2026, 12, 12, 4, 23, 57};
 
     start();
@@ -56,7 +56,7 @@ TEST_F(Shell, TheCreatedHandlerRunsItsStepsInOrder) {
                                          "57\xc3\xeb"}),
                                    "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor"));
     EXPECT_EQ(ui.state(mainWindow()).trayIcon.data(), mainWindow().icon.data()) << "the main window's own icon";
-    EXPECT_FALSE(state.reminderShown.has_value());
+    EXPECT_TRUE(state.reminderShown.empty());
     EXPECT_FALSE(ui.visible(mainWindow())) << "the start-up never shows the main window";
 }
 

@@ -163,7 +163,7 @@ TEST_F(Announcements, AnAnnouncedLabelRaisesANameChangeAndALiveRegionChangeOnceT
 TEST_F(Announcements, TheReminderHasItsWarningAndTheLastFiveCountsReadOut) {
     fakes::FakeServices services;
     int countdownRemaining = 0;
-    const std::optional<schedule::ShownReminder> reminderShown; // no occurrence: the count alone decides
+    const schedule::RemindersShown reminderShown; // no occurrence: the count alone decides
     schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
     const auto& reminder = layouts::reminderWindow();
     ui->onCreated(reminder, [&] {

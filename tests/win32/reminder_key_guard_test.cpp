@@ -69,6 +69,9 @@ protected:
         SetCursorPos(1, 1); // away from where the windows open
         bystander = makeBystander();
         ASSERT_NE(bystander, nullptr) << GetLastError();
+<<<<<<< HEAD
+        schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+=======
         open();
         if (HasFatalFailure()) {
             return;
@@ -80,6 +83,7 @@ protected:
 
     void open() {
         schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+>>>>>>> main
         ASSERT_TRUE(ui->loadWindow(reminder, nullptr, false));
         window = ui->windowHandle(reminder);
         powerOffNow = testing_support::controlOf(window, reminder, ReminderWindow::powerOffNowButton);
@@ -104,7 +108,7 @@ public:
     const WindowLayout& reminder = layouts::reminderWindow();
     fakes::FakeServices services;
     int countdownRemaining = 0;
-    const std::optional<schedule::ShownReminder> reminderShown; // no occurrence: the count alone decides
+    const schedule::RemindersShown reminderShown; // no occurrence: the count alone decides
     HWND bystander = nullptr;
     HWND window = nullptr;
     HWND powerOffNow = nullptr;

@@ -126,7 +126,7 @@ class StaleReminder : public ToolkitTest, public testing::WithParamInterface<Ord
 TEST_P(StaleReminder, AReminderOpenForYesterdayMakesWayForAFreshOne) {
     fakes::FakeServices services;
     services.now = {2026, 12, 12, 22, 29, 31};
-    std::optional<schedule::ShownReminder> reminderShown;
+    schedule::RemindersShown reminderShown;
     int countdownRemaining = 0;
     const auto& main = layouts::mainWindow();
     schedule::bindClock(*ui, services, reminderShown);
@@ -150,8 +150,8 @@ TEST_P(StaleReminder, AReminderOpenForYesterdayMakesWayForAFreshOne) {
                                  << (steps.firstOpenAtTimeOut ? "stayed on" : "went and none followed");
     EXPECT_TRUE(steps.firstGoneThen) << "the old reminder was still there beside the fresh one";
     EXPECT_EQ(steps.freshCount, L"28") << "the fresh reminder does not count from 28";
-    ASSERT_TRUE(reminderShown.has_value());
-    EXPECT_EQ(reminderShown->occurrence, (schedule::ReminderOccurrence{2026, 12, 13, 22, 30}));
+    ASSERT_FALSE(reminderShown.empty());
+    EXPECT_EQ(reminderShown.back().occurrence, (schedule::ReminderOccurrence{2026, 12, 13, 22, 30}));
     EXPECT_TRUE(services.powerCalls.empty());
     EXPECT_TRUE(IsWindowEnabled(ui->windowHandle(main))) << "the main window is enabled once the reminder is gone";
 }
