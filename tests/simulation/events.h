@@ -63,7 +63,7 @@ enum class Kind {
     closeBox,       // the reminder's close box
     escape,         // Esc in the reminder
     key,            // Space (`field` 0) or Enter (1) in the reminder, `ms` into the current second
-    activate,       // the reminder activated `ms` into the second: `field` 0 the window in front closed, 1 Alt+Tab, 2 a click
+    activate, // the reminder activated `ms` into the second: `field` 0 the window in front closed, 1 Alt+Tab, 2 a click
     mainPowerOff,   // the main window's 关机
     mainRestart,    // the main window's 重启
     closeMain,      // the main window's close box (it hides to the tray)

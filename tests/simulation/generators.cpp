@@ -142,9 +142,10 @@ namespace {
 // A night of daylight saving: started within half an hour before 02:00 or
 // 03:00, with a time set in or around the hour that is skipped or repeated.
 Gen<Start> nightStartGen() {
-    const Gen<FieldText> hour =
-        gen::map(gen::pair(formGen(), gen::weightedElement<int>({{1, 1}, {4, 2}, {1, 3}})),
-                 [](const std::pair<int, int>& drawn) { return written(drawn.first, drawn.second, 24); });
+    const Gen<FieldText> hour = gen::map(gen::pair(formGen(), gen::weightedElement<int>({{1, 1}, {4, 2}, {1, 3}})),
+                                         [](const std::pair<int, int>& drawn) {
+                                             return written(drawn.first, drawn.second, 24);
+                                         });
     const auto day = gen::element(daysFromCivil(2027, 3, 28), daysFromCivil(2027, 10, 31));
     return gen::map(gen::tuple(hour, fileTextGen(1), day, gen::element(2, 3), gen::inRange(1, 1801)),
                     [](const auto& drawn) {

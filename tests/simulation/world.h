@@ -76,8 +76,8 @@ private:
     // What the world remembers of the reminder window on screen.
     struct OpenReminder {
         std::int64_t openedAt = 0;
-        int ticks = 0;                          // ticks of its clock delivered
-        int secondsOpen = 0;                    // seconds it has been on screen
+        int ticks = 0;          // ticks of its clock delivered
+        int secondsOpen = 0;    // seconds it has been on screen
         int keyboardFromMs = 0; // when it last took the keyboard other than by a click, in ms from its opening
         std::optional<std::int64_t> occurrence; // its set minute's start, when it warns of one
         bool late = false;
@@ -148,7 +148,7 @@ private:
     WorldServices services_;
     Judge judge_;
     std::size_t loadsScanned_ = 0;
-    int reminderMs_ = 0; // the reminder timer's milliseconds not yet ticked
+    int reminderMs_ = 0;        // the reminder timer's milliseconds not yet ticked
     std::int64_t uptimeMs_ = 0; // the machine's millisecond count, at the current second's start
     std::unique_ptr<Program> program_;
     std::vector<Event> events_;
@@ -157,8 +157,8 @@ private:
     std::int64_t startClock_ = 0;
     int pendingTicks_ = 0;
     bool reminderTicksFirst_ = false;
-    bool ticksUntilReminder_ = false; // the current run of ticks ends when a reminder opens
-    int lateTickIn_ = 0;              // seconds until the main clock's tick that comes late
+    bool ticksUntilReminder_ = false;        // the current run of ticks ends when a reminder opens
+    int lateTickIn_ = 0;                     // seconds until the main clock's tick that comes late
     std::optional<std::int64_t> daylightAt_; // the clock reaching this moment moves by daylightShift_
     int daylightShift_ = 0;
     int depth_ = 0;
