@@ -195,6 +195,66 @@ void FakeToolkit::raiseWindowMessage(const WindowLayout& window, unsigned messag
     }
 }
 
+void FakeToolkit::raiseActivated(const WindowLayout& window, bool byClick) {
+    record({"event activated", window.title, byClick ? "click" : "other"});
+    if (auto* state = find(window); state && !byClick) {
+        state->guardedFrom = tickCount;
+    }
+}
+
+void FakeToolkit::raiseReturnToScreen() {
+    record({"event returnToScreen"});
+    for (auto& [layout, state] : loaded_) {
+        state.guardedFrom = tickCount;
+    }
+}
+
+bool FakeToolkit::raiseKeyPress(const WindowLayout& window, std::string_view control) {
+    requireControl(window, control, {}, "raiseKeyPress");
+    record({"event keyPress", control});
+    const auto* state = find(window);
+    if (!state) {
+        return false;
+    }
+    const int guardMs = valueOr(state->keyGuards, control, 0);
+    const auto elapsed = static_cast<std::int32_t>(tickCount - state->guardedFrom);
+    if (guardMs > 0 && elapsed < guardMs) {
+        return false;
+    }
+    raiseClicked(window, control);
+    return true;
+}
+
+void FakeToolkit::raiseTaskbarCreated() {
+    record({"event taskbarCreated"});
+    for (auto& [layout, tray] : trays_) {
+        tray->area.shown = false;
+        tray->icon.taskbarCreated();
+    }
+}
+
+bool FakeToolkit::trayIconShown(const WindowLayout& window) const {
+    const auto found = trays_.find(&window);
+    return found != trays_.end() && found->second->area.shown;
+}
+
+bool FakeNotifyArea::add(toolkit::IconHandle icon, std::string_view text) {
+    if (shown || icon == 0) {
+        return false;
+    }
+    shown = true;
+    tooltip = text;
+    return true;
+}
+
+bool FakeNotifyArea::modify(toolkit::IconHandle icon, std::string_view text) {
+    if (!shown || icon == 0) {
+        return false;
+    }
+    tooltip = text;
+    return true;
+}
+
 // Window properties.
 
 bool FakeToolkit::isLoaded(const WindowLayout& window) const { return loaded_.contains(&window); }
@@ -380,7 +440,9 @@ bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* par
         return false;
     }
     if (auto* state = find(window)) {
-        // Already loaded: restored when minimised, else only activated.
+        // Already loaded: restored when minimised, else only activated,
+        // which starts its key guards over.
+        state->guardedFrom = tickCount;
         if (effective(state->positionState) == toolkit::PositionState::minimised) {
             state->visible = true;
             state->positionState = toolkit::PositionState::normal;
@@ -390,6 +452,7 @@ bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* par
     }
     markLoaded(window);
     find(window)->visible = false;
+    find(window)->guardedFrom = tickCount;
     loading_ = &window;
     loadRefused_ = false;
     for (const auto raiseEvent :
@@ -451,6 +514,7 @@ void FakeToolkit::destroyWindow(const WindowLayout& window) {
     restoreDisabledBy(window);
     raiseDestroyed(window);
     loaded_.erase(&window);
+    trays_.erase(&window); // its icon goes with it
     if (loaded_.empty()) {
         quitPosted = true;
     }
@@ -470,6 +534,11 @@ void FakeToolkit::setTrayIcon(const WindowLayout& window, toolkit::Bytes icoFile
     if (auto* state = find(window)) {
         state->trayIcon = icoFile;
         state->trayTooltip = tooltip;
+        auto& tray = trays_[&window];
+        if (!tray) {
+            tray = std::make_unique<Tray>();
+        }
+        tray->icon.set(icoFile, tooltip);
     }
 }
 

@@ -20,14 +20,19 @@
 //   `duringMessageBox`, if set, in place of the box's loop.
 // - endProgram throws ProgramEnded, the only way a double can leave a
 //   [[noreturn]] call.
+// - Time is the test's: `tickCount` stands for the system's millisecond tick
+//   count, read when a window is shown or activated and when a key is pressed.
 #pragma once
 
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/tray_icon.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +46,27 @@ namespace tavmoor::fakes {
 // Thrown by FakeToolkit::endProgram.
 struct ProgramEnded {
     int code = 0;
+};
+
+// The shell's notification area for one window's icon: it shows an icon
+// once (an add of an icon already there is refused, as the shell refuses
+// it) until it is removed or the taskbar goes away.
+class FakeNotifyArea : public toolkit::NotifyArea {
+public:
+    toolkit::IconHandle makeIcon(toolkit::Bytes icoFile) override { return icoFile.empty() ? 0 : ++made_; }
+    int iconSize() const override { return 16; }
+    void destroyIcon(toolkit::IconHandle) override {}
+    bool add(toolkit::IconHandle icon, std::string_view tooltip) override;
+    bool modify(toolkit::IconHandle icon, std::string_view tooltip) override;
+    bool remove() override { return std::exchange(shown, false); }
+    void setRetryTimer(bool running) override { retrying = running; }
+
+    bool shown = false;
+    bool retrying = false;
+    std::string tooltip;
+
+private:
+    toolkit::IconHandle made_ = 0;
 };
 
 // Joins the parts of a call line with single spaces: call("setFocus", gbk::编辑框1).
@@ -64,6 +90,9 @@ public:
         std::map<std::string, int, std::less<>> timerPeriods;
         std::map<std::string, int, std::less<>> selectedLengths;
         std::map<std::string, int, std::less<>> keyGuards;
+        // The tick count when the key guards last started: the window shown,
+        // activated other than by a click, or the person back at the screen.
+        std::uint32_t guardedFrom = 0;
         std::string focus;
         toolkit::MessageObserver hook;
         // The tray icon's .ico bytes (empty: no icon) and tooltip.
@@ -94,6 +123,24 @@ public:
     void raiseMenuSelected(const WindowLayout& window, std::string_view caption);
     // A message reaching the window's procedure: calls the hooked observer, if any.
     void raiseWindowMessage(const WindowLayout& window, unsigned message);
+    // The window activated: by a click on it, or otherwise (the window in
+    // front of it closed, Alt+Tab), which starts its key guards over at
+    // `tickCount`, as the toolkit does; a click leaves them as they are.
+    void raiseActivated(const WindowLayout& window, bool byClick);
+    // The person may be back at the screen (a wake, the display on again, an
+    // unlock): every loaded window's key guards start over at `tickCount`.
+    void raiseReturnToScreen();
+    // Space or Enter pressed at `tickCount` on the window's `control`: it
+    // clicks the control unless the control's key guard holds it back (a
+    // key stamped before the guards started counts as inside them). Whether
+    // it clicked.
+    bool raiseKeyPress(const WindowLayout& window, std::string_view control);
+    // The taskbar created again (Explorer restarted): the icons it showed
+    // are gone, and each window's tray icon hears TaskbarCreated, as the
+    // toolkit's tray icon does.
+    void raiseTaskbarCreated();
+    // Whether the notification area shows the window's tray icon now.
+    bool trayIconShown(const WindowLayout& window) const;
 
     // Loads a window fresh from its layout without raising any event, for a
     // test that starts with the window already there.
@@ -110,6 +157,8 @@ public:
     // How often each control's text was read, by control name.
     std::map<std::string, int, std::less<>> textReads;
     int messageBoxAnswer = 1; // IDOK
+    // The system's millisecond tick count, as the test sets it.
+    std::uint32_t tickCount = 0;
     toolkit::SkinScheme controlSkin = toolkit::SkinScheme::off;
     // Set when the last loaded window was destroyed (the toolkit's quit message).
     bool quitPosted = false;
@@ -188,6 +237,12 @@ private:
     std::map<const WindowLayout*, toolkit::CloseQuery> closeQueries_;
     std::map<const WindowLayout*, toolkit::TrayHandler> trayHandlers_;
     std::map<const WindowLayout*, WindowState> loaded_;
+    // Each window's tray icon, by the toolkit's own rules, over the area double.
+    struct Tray {
+        FakeNotifyArea area;
+        toolkit::TrayIcon icon{area};
+    };
+    std::map<const WindowLayout*, std::unique_ptr<Tray>> trays_;
     // The window whose load events are running, and whether a timer was refused meanwhile.
     const WindowLayout* loading_ = nullptr;
     bool loadRefused_ = false;

@@ -117,7 +117,8 @@ std::string describe(const Event& event) {
     case Kind::sleep: return "sleep, woken " + jumpText(event.jump);
     case Kind::clockSet: return "clock set " + jumpText(event.jump);
     case Kind::daylightSaving:
-        return event.count > 0 ? "daylight saving: an hour forward" : "daylight saving: an hour back";
+        return event.count > 0 ? "ticks to 02:00:00, where daylight saving begins (the clock reads 03:00:00)"
+                               : "ticks to 03:00:00, where daylight saving ends (the clock reads 02:00:00 again)";
     case Kind::type:
         return std::string{"type "} + quoted(event.text) + (event.field == 0 ? " as the hour" : " as the minute");
     case Kind::leaveField: return "leave the field";
@@ -134,6 +135,11 @@ std::string describe(const Event& event) {
     case Kind::key:
         return std::string{event.field == 0 ? "Space" : "Enter"} + " in the reminder, " + std::to_string(event.ms) +
                " ms into the second";
+    case Kind::activate: {
+        const char* how[] = {"the window in front of it closes", "Alt+Tab", "a click on its title"};
+        return std::string{"the reminder made active again: "} + how[event.field % 3] + ", " +
+               std::to_string(event.ms) + " ms into the second";
+    }
     case Kind::mainPowerOff: return "click 关机";
     case Kind::mainRestart: return "click 重启";
     case Kind::closeMain: return "the main window's close box";
@@ -147,6 +153,7 @@ std::string describe(const Event& event) {
     case Kind::menuQuit: return "tray menu: 退出";
     case Kind::autostartBox: return "click the 开机自动运行 box";
     case Kind::sessionEnd: return "Windows ends the session";
+    case Kind::taskbarBack: return "the taskbar comes back (Explorer restarted)";
     case Kind::refuseReminder:
         return std::string{"fault: the next reminder window cannot be made"} + (event.count > 1 ? ", twice" : "");
     case Kind::refuseControl: {

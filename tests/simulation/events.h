@@ -3,11 +3,13 @@
 // after it. RapidCheck generates and shrinks them (generators.cpp); the
 // world (world.h) carries them out.
 //
-// Left out, as the doubles cannot express them: the reminder made active
-// again (the key guard counts from its opening here), the taskbar coming
-// back and a refused tray icon (the toolkit handles both; nothing reaches
-// the handlers), and daylight saving at its own hour (an hour's jump comes
-// whenever the event does).
+// The toolkit double keeps the key guard as the toolkit does (started over
+// when the reminder is made active again other than by a click, or after a
+// wake) and the tray icon by the toolkit's own rules over a notification
+// area double (the taskbar coming back). Daylight saving comes at its own
+// hour: ticks run the clock to 02:00:00 or 03:00:00, where it moves.
+// Left out: a refused tray icon and its retries (the area double takes
+// every add).
 #pragma once
 
 #include "services/local_time.h"
@@ -50,7 +52,7 @@ enum class Kind {
     ticks,          // `count` seconds with every running timer ticking
     sleep,          // the machine sleeps: the clock jumps, no tick
     clockSet,       // the clock set forward or back by a person or a time sync
-    daylightSaving, // an hour forward (spring) or back (autumn)
+    daylightSaving, // ticks to 02:00:00, read as 03:00:00 (`count` > 0, spring), or to 03:00:00, read as 02:00:00 (autumn)
     type,           // a text typed into a field (`field` 0 hour, 1 minute)
     leaveField,     // the focus leaves the field last typed in (range check)
     answerBox,      // the range check's message box answered
@@ -61,6 +63,7 @@ enum class Kind {
     closeBox,       // the reminder's close box
     escape,         // Esc in the reminder
     key,            // Space (`field` 0) or Enter (1) in the reminder, `ms` into the current second
+    activate, // the reminder activated `ms` into the second: `field` 0 the window in front closed, 1 Alt+Tab, 2 a click
     mainPowerOff,   // the main window's 关机
     mainRestart,    // the main window's 重启
     closeMain,      // the main window's close box (it hides to the tray)
@@ -71,6 +74,7 @@ enum class Kind {
     menuQuit,       // the tray menu's 退出
     autostartBox,   // the main window's 开机自动运行 box clicked
     sessionEnd,     // Windows ends the session (log off, someone else's shutdown)
+    taskbarBack,    // the taskbar comes back (Explorer restarted), with none of the icons it showed
     refuseReminder, // the next reminder window (`count` 2: the next two) cannot be made
     refuseControl,  // a control of the next reminder window (`field`: which) cannot be made
     refuseTimer,    // Windows refuses the next reminder window's timer

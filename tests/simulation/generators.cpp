@@ -137,7 +137,27 @@ rc::Gen<FieldText> fieldTextGen(int field) {
                     [bound](const auto& drawn) { return written(drawn.first, drawn.second, bound); });
 }
 
-rc::Gen<Start> startGen() {
+namespace {
+
+// A night of daylight saving: started within half an hour before 02:00 or
+// 03:00, with a time set in or around the hour that is skipped or repeated.
+Gen<Start> nightStartGen() {
+    const Gen<FieldText> hour = gen::map(gen::pair(formGen(), gen::weightedElement<int>({{1, 1}, {4, 2}, {1, 3}})),
+                                         [](const std::pair<int, int>& drawn) {
+                                             return written(drawn.first, drawn.second, 24);
+                                         });
+    const auto day = gen::element(daysFromCivil(2027, 3, 28), daysFromCivil(2027, 10, 31));
+    return gen::map(gen::tuple(hour, fileTextGen(1), day, gen::element(2, 3), gen::inRange(1, 1801)),
+                    [](const auto& drawn) {
+                        Start start;
+                        start.hour = std::get<0>(drawn);
+                        start.minute = std::get<1>(drawn);
+                        start.clock = std::get<2>(drawn) * 86400 + std::get<3>(drawn) * 3600 - std::get<4>(drawn);
+                        return start;
+                    });
+}
+
+Gen<Start> dayStartGen() {
     return gen::mapcat(gen::pair(fileTextGen(0), fileTextGen(1)), [](const std::pair<FieldText, FieldText>& texts) {
         const auto within = [](const std::optional<int>& number, int bound) {
             return number && *number >= 0 && *number < bound ? *number : 0;
@@ -169,6 +189,10 @@ rc::Gen<Start> startGen() {
                         });
     });
 }
+
+} // namespace
+
+rc::Gen<Start> startGen() { return gen::weightedOneOf<Start>({{9, dayStartGen()}, {1, nightStartGen()}}); }
 
 rc::Gen<Event> eventGen() {
     const Gen<Event> ticks = gen::map(
@@ -216,6 +240,12 @@ rc::Gen<Event> eventGen() {
         event.ms = drawn.second;
         return event;
     });
+    const Gen<Event> activate = gen::map(gen::pair(gen::inRange(0, 3), gen::inRange(0, 1000)), [](const auto& drawn) {
+        Event event = simple(Kind::activate);
+        event.field = drawn.first;
+        event.ms = drawn.second;
+        return event;
+    });
     const Gen<Event> tray = gen::map(gen::weightedElement<int>({{3, 1}, {1, 2}, {2, 3}}), [](int button) {
         Event event = simple(Kind::trayClick);
         event.field = button;
@@ -254,6 +284,7 @@ rc::Gen<Event> eventGen() {
         {4, just(Kind::closeBox)},
         {4, just(Kind::escape)},
         {6, key},
+        {5, activate},
         {1, just(Kind::mainPowerOff)},
         {1, just(Kind::mainRestart)},
         {2, just(Kind::closeMain)},
@@ -264,6 +295,7 @@ rc::Gen<Event> eventGen() {
         {1, just(Kind::menuQuit)},
         {2, just(Kind::autostartBox)},
         {1, just(Kind::sessionEnd)},
+        {2, just(Kind::taskbarBack)},
         {2, refuseReminder},
         {2, refuseControl},
         {2, just(Kind::refuseTimer)},

@@ -134,5 +134,106 @@ TEST(Judge, FailsStandInsThatBreakAPromise) {
     }
 }
 
+// Nights of daylight saving, with the time set at 02:30. The clock is a
+// count of seconds read as local time: in spring 02:00:00 reads 03:00:00, in
+// autumn 03:00:00 reads 02:00:00 again and the hour repeats.
+constexpr std::int64_t kNight = 20905LL * 86400; // 2027-03-28 00:00:00
+constexpr std::int64_t kAt0230 = kNight + 2 * 3600 + 30 * 60;
+
+// What a stand-in does at a second of the night: nothing, ask for
+// power-off, or open a reminder (which then counts right and asks at 00).
+enum class Act { nothing, ask, open };
+
+struct Night {
+    bool spring = true;
+    std::int64_t actAt = 0; // the moment, as the clock reads it after the change
+    Act act = Act::nothing;
+};
+
+// A reminder opened at `t`, counting from 28 a step a second; at 00 it
+// asks (a refused request: the program goes on) and closes.
+void countDown(Judge& judge, std::int64_t& t) {
+    judge.reminderLoaded(false);
+    judge.reminderOpened(t);
+    judge.stepDone(t);
+    for (int count = 28; count >= 0; --count) {
+        judge.second(++t);
+        if (count == 0) {
+            judge.powerAsked(t, false);
+            judge.reminderClosed();
+            judge.countShown(std::nullopt);
+        } else {
+            judge.countShown(twoDigits(count));
+        }
+        judge.stepDone(t);
+    }
+}
+
+std::optional<Verdict> judgedNight(const Night& night) {
+    Judge judge;
+    const std::int64_t change = night.spring ? kNight + 2 * 3600 : kNight + 3 * 3600;
+    // Spring: from 01:59:50. Autumn: from 02:29:00, through the first 02:30
+    // (its reminder asks at 00, refused), to 03:00:00, then the hour again.
+    std::int64_t t = night.spring ? change - 10 : kAt0230 - 60;
+    judge.started(t, number("02", 2), number("30", 30));
+    judge.stepDone(t);
+    bool changed = false;
+    while (!judge.verdict() && (!changed || t < night.actAt + 120)) {
+        judge.second(++t);
+        if (t == change && !changed) {
+            changed = true;
+            t += night.spring ? 3600 : -3600;
+            judge.clockMoved(t, "daylight saving");
+            judge.second(t);
+        }
+        if (!night.spring && !changed && t == kAt0230 - Judge::kWarningSecond) {
+            countDown(judge, t);
+            continue;
+        }
+        if (changed && t == night.actAt && night.act == Act::ask) {
+            judge.powerAsked(t, false);
+        }
+        if (changed && t == night.actAt && night.act == Act::open) {
+            countDown(judge, t);
+            continue;
+        }
+        judge.stepDone(t);
+    }
+    return judge.verdict();
+}
+
+TEST(Judge, KeepsItsPromisesThroughNightsOfDaylightSaving) {
+    struct Case {
+        const char* program;
+        Night night;
+        std::optional<const char*> promise; // none: it passes
+    };
+    const std::int64_t at0300 = kNight + 3 * 3600;
+    // clang-format off
+    const std::vector<Case> cases{
+        // Spring: 02:30 never comes that night; nothing warns of it or asks.
+        {"spring, quiet",                       {true, at0300, Act::nothing}, std::nullopt},
+        {"spring, asks at 03:00",               {true, at0300, Act::ask},     "never unwarned"},
+        {"spring, a reminder at 03:00",         {true, at0300, Act::open},    "never at a time nobody set"},
+        // Autumn: 02:30 comes twice by the clock, one occurrence as the
+        // judge reads it (the date and time the clock shows): warned and
+        // asked for once, it is not warned of again.
+        {"autumn, quiet in the hour repeated",  {false, kAt0230 + 60, Act::nothing}, std::nullopt},
+        {"autumn, a second reminder",           {false, kAt0230 - 30, Act::open},    "one reminder"},
+        {"autumn, asks again at 02:30",         {false, kAt0230, Act::ask},          std::nullopt},
+        {"autumn, asks at 02:45",               {false, kAt0230 + 900, Act::ask},    "never unwarned"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto verdict = judgedNight(c.night);
+        if (!c.promise) {
+            EXPECT_FALSE(verdict) << c.program << ": " << verdict->promise << ": " << verdict->what;
+            continue;
+        }
+        ASSERT_TRUE(verdict) << c.program << " passed the judge";
+        EXPECT_EQ(verdict->promise, *c.promise) << c.program << ": " << verdict->what;
+    }
+}
+
 } // namespace
 } // namespace tavmoor::simulation

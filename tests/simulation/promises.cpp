@@ -52,6 +52,14 @@ void World::checkAfterStart() {
                                              readable(saved_[i].gbk) + "\"");
         }
     }
+    checkTrayIcon("after a start");
+}
+
+// It lives in the notification area: its icon is shown there while it runs.
+void World::checkTrayIcon(const std::string& when) {
+    if (!ui().trayIconShown(layouts::mainWindow())) {
+        breakPromise("it lives in the tray", when + " the notification area shows no Tavmoor icon");
+    }
 }
 
 // The time the fields set and the occurrences around a moment, as the

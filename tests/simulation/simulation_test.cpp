@@ -90,6 +90,9 @@ const std::vector<std::string> kReachRows{
     "a fault that lasts two loads",
     "a second start",
     "a tick late, with the next second's",
+    "the reminder made active again, a key in its next second",
+    "the reminder made active again, a key after that second",
+    "the taskbar coming back",
 };
 std::set<std::string> reached;
 

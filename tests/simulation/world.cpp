@@ -136,6 +136,7 @@ void World::startProgram() {
     fields_[0] = saved_[0];
     fields_[1] = saved_[1];
     auto& toolkit = ui();
+    setTickCount(0);
     if (refuseStartNext_) {
         toolkit.failingLoads.insert(&mainLayout());
         refuseStartNext_ = false;
@@ -272,6 +273,11 @@ void World::runTicks() {
 
 void World::oneSecond() {
     setClock(clock_ + 1);
+    uptimeMs_ += 1000;
+    setTickCount(0);
+    if (daylightAt_ == clock_) {
+        changeForDaylightSaving();
+    }
     if (refusePowerSeconds_ > 0 && --refusePowerSeconds_ == 0) {
         services_.requestsAccepted = true;
     }
@@ -368,16 +374,112 @@ void World::jump(const Event& event) {
     if (event.kind == Kind::sleep && target <= clock_) {
         target += kDay;
     }
-    if (event.kind == Kind::daylightSaving) {
-        target = clock_ + event.count;
-    }
     setClock(target);
+    daylightAt_.reset();
     spoilJob();
     act("the clock reads " + stamp(clock_));
+    if (event.kind == Kind::sleep && running()) {
+        // The person may be back at the screen: the key guards start over.
+        setTickCount(0);
+        ui().raiseReturnToScreen();
+        if (reminder_ && !reminder_->closed) {
+            reminder_->keyboardFromMs = reminder_->secondsOpen * 1000;
+        }
+    }
     judge_.clockMoved(clock_, event.kind == Kind::sleep ? "a sleep" : "a clock change");
 }
 
+// Daylight saving at its own hour: the clock runs with ticks to 02:00:00,
+// which reads 03:00:00 (spring), or to 03:00:00, which reads 02:00:00 again
+// and the hour repeats (autumn); when that hour is not within reach, the
+// event passes with nothing done.
+void World::daylightSaving(const Event& event) {
+    const int hour = event.count > 0 ? 2 : 3;
+    std::int64_t at = clock_ / kDay * kDay + hour * 3600;
+    if (at <= clock_) {
+        at += kDay;
+    }
+    if (at - clock_ > kDaylightReach) {
+        act("(the clock is not within an hour of " + std::to_string(hour) + ":00:00)");
+        return;
+    }
+    daylightAt_ = at;
+    daylightShift_ = event.count > 0 ? 3600 : -3600;
+    Event ticks;
+    ticks.count = static_cast<int>(at - clock_);
+    apply(ticks);
+}
+
+void World::changeForDaylightSaving() {
+    daylightAt_.reset();
+    setClock(clock_ + daylightShift_);
+    spoilJob();
+    act(std::string{daylightShift_ > 0 ? "daylight saving begins" : "daylight saving ends"} + ": the clock reads " +
+        stamp(clock_));
+    judge_.clockMoved(clock_, "daylight saving");
+    const auto set = setTime();
+    if (running() && set && set->first == 2) {
+        reached_.insert(daylightShift_ > 0 ? "a spring-forward at 02:00, the set time in the hour skipped"
+                                           : "a fall-back at 03:00, the set time in the hour repeated");
+    }
+}
+
+// Seconds owed while no program runs pass at once, daylight saving with them.
+void World::passIdle() {
+    const std::int64_t until = clock_ + pendingTicks_;
+    pendingTicks_ = 0;
+    if (daylightAt_ && *daylightAt_ > clock_ && *daylightAt_ <= until) {
+        setClock(*daylightAt_);
+        changeForDaylightSaving();
+        setClock(until + daylightShift_);
+        return;
+    }
+    setClock(until);
+}
+
+// Space or Enter typed at the reminder, where the toolkit's key guard
+// decides, with the length the program asked for; the judge holds its own
+// second since the reminder last took the keyboard other than by a click.
+void World::pressKey(const Event& event) {
+    if (!reminderOpen() || !reminder_) {
+        act("(no reminder on screen)");
+        return;
+    }
+    const int sinceOpened = reminder_->secondsOpen * 1000 + event.ms;
+    const int withKeyboard = sinceOpened - reminder_->keyboardFromMs;
+    if (reminder_->keyboardFromMs > 0 && sinceOpened >= Judge::kKeyGuardMs) {
+        reached_.insert(withKeyboard < Judge::kKeyGuardMs ? "the reminder made active again, a key in its next second"
+                                                          : "the reminder made active again, a key after that second");
+    }
+    judge_.powerOffNowPressed(false, withKeyboard);
+    setTickCount(event.ms);
+    if (!ui().raiseKeyPress(reminderLayout(), ReminderWindow::powerOffNowButton)) {
+        act("(the key is ignored: " + std::to_string(withKeyboard) + " ms after the reminder took the keyboard)");
+    }
+}
+
+// Taking the keyboard other than by a click starts the key guard over.
+void World::activateReminder(const Event& event) {
+    if (!reminderOpen() || !reminder_) {
+        act("(no reminder on screen)");
+        return;
+    }
+    const bool byClick = event.field % 3 == 2;
+    if (!byClick) {
+        reminder_->keyboardFromMs = reminder_->secondsOpen * 1000 + event.ms;
+    }
+    setTickCount(event.ms);
+    ui().raiseActivated(reminderLayout(), byClick);
+}
+
+void World::setTickCount(int ms) {
+    if (program_) {
+        ui().tickCount = static_cast<std::uint32_t>(uptimeMs_ + ms);
+    }
+}
+
 void World::apply(const Event& event) {
+    setTickCount(0);
     const auto& main = mainLayout();
     const auto& reminder = reminderLayout();
     switch (event.kind) {
@@ -387,21 +489,19 @@ void World::apply(const Event& event) {
         ticksUntilReminder_ = event.untilReminder;
         lateTickIn_ = event.lateTick;
         if (!running()) {
-            setClock(clock_ + pendingTicks_);
-            pendingTicks_ = 0;
+            passIdle();
             refusePowerSeconds_ = 0;
             services_.requestsAccepted = true;
             return;
         }
         runTicks();
         if (!running() && depth_ == 0) {
-            setClock(clock_ + pendingTicks_);
-            pendingTicks_ = 0;
+            passIdle();
         }
         return;
     case Kind::sleep:
-    case Kind::clockSet:
-    case Kind::daylightSaving: jump(event); break;
+    case Kind::clockSet: jump(event); break;
+    case Kind::daylightSaving: daylightSaving(event); return;
     case Kind::type:
         if (!possible(mainUsable(true), "(nothing to type into)")) {
             return;
@@ -484,24 +584,8 @@ void World::apply(const Event& event) {
             judge_.reminderClosed();
         }
         break;
-    case Kind::key: {
-        if (!reminderOpen() || !reminder_) {
-            act("(no reminder on screen)");
-            return;
-        }
-        // The toolkit's key guard, as the Win32 toolkit keeps it: keys that
-        // would press the focused 立即关机 are dropped for a while after the
-        // window was shown.
-        const int elapsed = reminder_->secondsOpen * 1000 + event.ms;
-        judge_.powerOffNowPressed(false, elapsed);
-        const int guard = ui().state(reminder).keyGuards[std::string{ReminderWindow::powerOffNowButton}];
-        if (elapsed < guard) {
-            act("(the key is ignored: " + std::to_string(elapsed) + " ms after the reminder opened)");
-            break;
-        }
-        ui().raiseClicked(reminder, ReminderWindow::powerOffNowButton);
-        break;
-    }
+    case Kind::key: pressKey(event); break;
+    case Kind::activate: activateReminder(event); break;
     case Kind::mainPowerOff:
     case Kind::mainRestart:
         if (!possible(mainUsable(true), "(no window to click in)")) {
@@ -567,6 +651,15 @@ void World::apply(const Event& event) {
             throw Unwind::machineDown;
         }
         act("the program holds the session's end up");
+        break;
+    case Kind::taskbarBack:
+        if (!possible(running(), "(no tray icon to lose)")) {
+            return;
+        }
+        // Nothing of the schedule hears of it: the judge's deadlines run on.
+        ui().raiseTaskbarCreated();
+        checkTrayIcon("after the taskbar came back");
+        reached_.insert("the taskbar coming back");
         break;
     case Kind::refuseReminder:
     case Kind::refuseControl:

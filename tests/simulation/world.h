@@ -76,8 +76,9 @@ private:
     // What the world remembers of the reminder window on screen.
     struct OpenReminder {
         std::int64_t openedAt = 0;
-        int ticks = 0;                          // ticks of its clock delivered
-        int secondsOpen = 0;                    // seconds it has been on screen
+        int ticks = 0;          // ticks of its clock delivered
+        int secondsOpen = 0;    // seconds it has been on screen
+        int keyboardFromMs = 0; // when it last took the keyboard other than by a click, in ms from its opening
         std::optional<std::int64_t> occurrence; // its set minute's start, when it warns of one
         bool late = false;
         bool closed = false;
@@ -92,6 +93,8 @@ private:
     static constexpr std::int64_t kDay = 86400;
     static constexpr int kWarning = 30;    // the warning half minute before the set minute
     static constexpr int kOverAfter = 120; // an occurrence is over from the second minute after its set minute
+    // Daylight saving's hour is run to with ticks when it comes within this many seconds.
+    static constexpr int kDaylightReach = 3600;
     static constexpr const char* kFiles[2] = {"1.txt", "2.txt"};
 
     // The program.
@@ -115,6 +118,12 @@ private:
     bool tickMain();
     void payOwedTick();
     void jump(const Event& event);
+    void daylightSaving(const Event& event);
+    void changeForDaylightSaving();
+    void passIdle();
+    void activateReminder(const Event& event);
+    void pressKey(const Event& event);
+    void setTickCount(int ms);
     void afterStep(bool mainTicked);
     void scanCalls();
 
@@ -125,6 +134,7 @@ private:
     void checkFiles();
     void hearJudge();
     void checkAfterStart();
+    void checkTrayIcon(const std::string& when);
     void startWatch();
     void watchJob();
     void spoilJob();
@@ -138,7 +148,8 @@ private:
     WorldServices services_;
     Judge judge_;
     std::size_t loadsScanned_ = 0;
-    int reminderMs_ = 0; // the reminder timer's milliseconds not yet ticked
+    int reminderMs_ = 0;        // the reminder timer's milliseconds not yet ticked
+    std::int64_t uptimeMs_ = 0; // the machine's millisecond count, at the current second's start
     std::unique_ptr<Program> program_;
     std::vector<Event> events_;
     std::size_t next_ = 0;
@@ -146,8 +157,10 @@ private:
     std::int64_t startClock_ = 0;
     int pendingTicks_ = 0;
     bool reminderTicksFirst_ = false;
-    bool ticksUntilReminder_ = false; // the current run of ticks ends when a reminder opens
-    int lateTickIn_ = 0;              // seconds until the main clock's tick that comes late
+    bool ticksUntilReminder_ = false;        // the current run of ticks ends when a reminder opens
+    int lateTickIn_ = 0;                     // seconds until the main clock's tick that comes late
+    std::optional<std::int64_t> daylightAt_; // the clock reaching this moment moves by daylightShift_
+    int daylightShift_ = 0;
     int depth_ = 0;
     bool mainTickOwed_ = false;
     bool boxOpen_ = false;
