@@ -234,8 +234,7 @@ protected:
     }
 
     void closeReminder() {
-        reminders.push_back(stamp(services.now) +
-                            (!reminderShown.empty() && reminderShown.back().late ? " late" : ""));
+        reminders.push_back(stamp(services.now) + (!reminderShown.empty() && reminderShown.back().late ? " late" : ""));
         reminderDates.push_back(services.now.day);
         ui.destroyWindow(reminder);
     }
