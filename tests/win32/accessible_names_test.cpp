@@ -68,6 +68,27 @@ protected:
         EXPECT_NE(window, nullptr);
         return window;
     }
+
+    // The clock label of the main window, showing a time, and its accessible
+    // object as a screen reader gets it; a null object when either cannot be
+    // had, the failure said.
+    IAccessible* clockLabelObject(HWND& label) {
+        const HWND main = load(layouts::mainWindow());
+        ui->setText(layouts::mainWindow(), MainWindow::clockLabel, "22:29:30");
+        label = testing_support::controlOf(main, layouts::mainWindow(), MainWindow::clockLabel);
+        if (label == nullptr) {
+            ADD_FAILURE() << "the clock label has no window";
+            return nullptr;
+        }
+        IAccessible* object = nullptr;
+        const HRESULT got = AccessibleObjectFromWindow(label, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                       reinterpret_cast<void**>(&object));
+        if (FAILED(got) || object == nullptr) {
+            ADD_FAILURE() << "the clock label gave no accessible object: error 0x" << std::hex << got;
+            return nullptr;
+        }
+        return object;
+    }
 };
 
 // Wine's oleacc reports the role of an edit box but "client" for buttons,
@@ -149,13 +170,8 @@ VARIANT invokeGet(IAccessible* object, DISPID member) {
 }
 
 TEST_F(AccessibleNames, ALabelAnswersTheSameThroughInvokeAsDirectly) {
-    const HWND main = load(layouts::mainWindow());
-    ui->setText(layouts::mainWindow(), MainWindow::clockLabel, "22:29:30");
-    const HWND label = testing_support::controlOf(main, layouts::mainWindow(), MainWindow::clockLabel);
-    ASSERT_NE(label, nullptr);
-    IAccessible* object = nullptr;
-    ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(label, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                                        reinterpret_cast<void**>(&object)));
+    HWND label = nullptr;
+    IAccessible* const object = clockLabelObject(label);
     ASSERT_NE(object, nullptr);
     VARIANT self{};
     self.vt = VT_I4;
@@ -263,13 +279,8 @@ Answers askThroughInvoke(IAccessible* object, const VARIANT* child) {
 // client that leaves out the place for the result is answered all the same,
 // and one that names no child is refused alike both ways.
 TEST_F(AccessibleNames, ALabelAnswersEveryCallerAlike) {
-    const HWND main = load(layouts::mainWindow());
-    ui->setText(layouts::mainWindow(), MainWindow::clockLabel, "22:29:30");
-    const HWND label = testing_support::controlOf(main, layouts::mainWindow(), MainWindow::clockLabel);
-    ASSERT_NE(label, nullptr);
-    IAccessible* object = nullptr;
-    ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(label, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                                        reinterpret_cast<void**>(&object)));
+    HWND label = nullptr;
+    IAccessible* const object = clockLabelObject(label);
     ASSERT_NE(object, nullptr);
 
     VARIANT selfI4{};

@@ -69,9 +69,6 @@ protected:
         SetCursorPos(1, 1); // away from where the windows open
         bystander = makeBystander();
         ASSERT_NE(bystander, nullptr) << GetLastError();
-<<<<<<< HEAD
-        schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
-=======
         open();
         if (HasFatalFailure()) {
             return;
@@ -83,7 +80,6 @@ protected:
 
     void open() {
         schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
->>>>>>> main
         ASSERT_TRUE(ui->loadWindow(reminder, nullptr, false));
         window = ui->windowHandle(reminder);
         powerOffNow = testing_support::controlOf(window, reminder, ReminderWindow::powerOffNowButton);
