@@ -4,7 +4,7 @@
 #include "schedule/number_text.h"
 
 #include <cmath>
-#include <string>
+#include <optional>
 
 namespace tavmoor::schedule {
 namespace {
@@ -22,27 +22,6 @@ constexpr double kAllowance = 1e-7;
 // the step between 7-decimal entries, so 23.9999998 stays in range.
 constexpr double kRoundingSlack = 1e-12;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// Whether the number reading finds a number at all: after white space and
-// a sign, a digit, or a point with a digit after it.
-bool holdsNumber(std::string_view gbk) {
-    const std::string text = halfWidth(gbk);
-    std::size_t pos = 0;
-    while (pos < text.size() && isWhiteSpace(text[pos])) {
-        ++pos;
-    }
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        ++pos;
-    }
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-    }
-    return pos < text.size() && isDigit(text[pos]);
-}
-
 // The whole part; every number at or below -1 (down to -infinity) is -1,
 // a time no field can set, so the conversion stays defined.
 int wholePart(double value) { return value <= -1.0 ? -1 : static_cast<int>(std::trunc(value)); }
@@ -52,11 +31,12 @@ int wholePart(double value) { return value <= -1.0 ? -1 : static_cast<int>(std::
 bool outOfRange(double value, double bound) { return value >= bound - kAllowance - kRoundingSlack; }
 
 FieldValue fieldValue(std::string_view gbk, double bound) {
-    const double value = textToNumber(gbk);
+    const std::optional<double> written = writtenNumber(gbk);
+    const double value = written.value_or(0.0);
     if (outOfRange(value, bound)) {
-        return {holdsNumber(gbk), false, 0};
+        return {written.has_value(), false, 0};
     }
-    return {holdsNumber(gbk), true, wholePart(value)};
+    return {written.has_value(), true, wholePart(value)};
 }
 
 } // namespace tavmoor::schedule

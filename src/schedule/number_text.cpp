@@ -188,7 +188,9 @@ std::string halfWidth(std::string_view gbk) {
     return result;
 }
 
-double textToNumber(std::string_view gbk) {
+double textToNumber(std::string_view gbk) { return writtenNumber(gbk).value_or(0.0); }
+
+std::optional<double> writtenNumber(std::string_view gbk) {
     const std::string text = halfWidth(gbk);
     Scanner in{text};
     in.skipWhiteSpace();
@@ -196,7 +198,7 @@ double textToNumber(std::string_view gbk) {
     const std::string_view whole = in.takeDigits();
     const std::string_view fraction = in.take('.') ? in.takeDigits() : std::string_view{};
     if (whole.empty() && fraction.empty()) {
-        return 0.0;
+        return std::nullopt;
     }
     const double value = toDouble(whole, fraction, takeExponent(in));
     return negative ? -value : value;

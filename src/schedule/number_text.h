@@ -24,6 +24,10 @@ std::string halfWidth(std::string_view gbk);
 // reads as infinity (with its sign); one too small reads as 0.
 double textToNumber(std::string_view gbk);
 
+// The same reading, but nothing when the text holds no number (empty, "abc",
+// "-", "."), where textToNumber gives 0.
+std::optional<double> writtenNumber(std::string_view gbk);
+
 // The text read as a decimal integer after the half-width pass: leading white
 // space, an optional sign, decimal digits up to the first non-digit; no digits
 // gives 0. A value beyond the range of int saturates at its nearest end.
