@@ -26,7 +26,7 @@
 
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/tray_icon.h"
+#include "toolkit/tray/tray_icon.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,11 +4,11 @@
 //
 // With libFuzzer (clang), from the repository's root:
 //   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc
-//     tests/fuzz/ico_fuzz.cpp src/toolkit/ico.cpp src/toolkit/tray.cpp -o ico_fuzz
+//     tests/fuzz/ico_fuzz.cpp src/toolkit/ico.cpp src/toolkit/tray/tray.cpp -o ico_fuzz
 //   ./ico_fuzz -max_total_time=600 -max_len=4096 src/layouts
 // Without it, random_driver.cpp runs the same target (a CTest test does).
 #include "toolkit/ico.h"
-#include "toolkit/tray.h"
+#include "toolkit/tray/tray.h"
 
 #include <cstddef>
 #include <cstdint>

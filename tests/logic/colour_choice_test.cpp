@@ -3,7 +3,7 @@
 // colours only).
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
-#include "toolkit/colour_choice.h"
+#include "toolkit/skin/colour_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which key presses a guarded control takes, by the time since its window was shown.
-#include "toolkit/key_guard.h"
+#include "toolkit/key_guard/key_guard.h"
 
 #include <gtest/gtest.h>
 

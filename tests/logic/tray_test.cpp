@@ -4,9 +4,9 @@
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "support/le_bytes.h"
-#include "toolkit/popup_menu.h"
-#include "toolkit/tray.h"
-#include "toolkit/tray_icon.h"
+#include "toolkit/tray/popup_menu.h"
+#include "toolkit/tray/tray.h"
+#include "toolkit/tray/tray_icon.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // by pixel, and that the skinned controls still behave as standard ones.
 #include "pixels.h"
 
-#include "toolkit/win32/control_skin.h"
+#include "toolkit/skin/win32/control_skin.h"
 #include "toolkit/win32/handle.h"
 
 #include <gtest/gtest.h>

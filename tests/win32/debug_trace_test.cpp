@@ -5,7 +5,7 @@
 #include "base/win32/unique.h"
 #include "layouts/layouts.h"
 #include "services/win32/win32_services.h"
-#include "toolkit/win32/notify_icon.h"
+#include "toolkit/tray/win32/window_tray.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
-#include "toolkit/win32/colours.h"
-#include "toolkit/win32/control_skin.h"
+#include "toolkit/skin/win32/colours.h"
+#include "toolkit/skin/win32/control_skin.h"
 
 #include <array>
 #include <optional>

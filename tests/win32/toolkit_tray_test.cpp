@@ -8,8 +8,8 @@
 #include "shell/program_state.h"
 #include "shell/session_end.h"
 #include "shell/tray_handlers.h"
+#include "toolkit/tray/win32/window_tray.h"
 #include "toolkit/win32/dpi.h"
-#include "toolkit/win32/notify_icon.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 
 #include "base/win32/debug_trace.h"
 #include "toolkit/ico.h"
-#include "toolkit/tray.h"
+#include "toolkit/tray/tray.h"
 
 namespace tavmoor::toolkit::win32 {
 

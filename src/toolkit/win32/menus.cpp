@@ -2,7 +2,7 @@
 
 #include "base/win32/debug_trace.h"
 #include "base/win32/gbk_text.h"
-#include "toolkit/popup_menu.h"
+#include "toolkit/tray/popup_menu.h"
 
 namespace tavmoor::toolkit::win32 {
 

@@ -4,8 +4,8 @@
 #include "base/win32/gbk_text.h"
 #include "base/win32/module_path.h"
 #include "toolkit/constants.h"
-#include "toolkit/win32/control_skin.h"
-#include "toolkit/win32/window_classes.h"
+#include "toolkit/skin/win32/control_skin.h"
+#include "toolkit/window/win32/window_classes.h"
 
 #include <string>
 #include <utility>

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "toolkit/geometry.h"
+#include "toolkit/screen_reader/win32/com_apartment.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/win32/com_apartment.h"
 #include "toolkit/win32/handle.h"
-#include "toolkit/win32/window.h"
-#include "toolkit/win32/window_host.h"
+#include "toolkit/window/win32/window.h"
+#include "toolkit/window/win32/window_host.h"
 
 #include <windows.h>
 
@@ -84,7 +84,7 @@ public:
     [[noreturn]] void endProgram(int exitCode) override;
     void setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) override;
     void popUpMenuAtTray(const WindowLayout& window, std::string_view menu) override;
-    // The handle of the window's tray icon now shown, or null (window_tray.cpp).
+    // The handle of the window's tray icon now shown, or null (tray_operations.cpp).
     HICON trayIcon(const WindowLayout& window) const;
 
 private:
