@@ -1,5 +1,6 @@
 #include "layouts/layouts.h"
 
+#include "layouts/countdown.h"
 #include "layouts/gbk_texts.h"
 
 #include <array>
@@ -11,7 +12,7 @@ using toolkit::ControlKind;
 using toolkit::ControlLayout;
 using toolkit::Rgb;
 
-// The count label's "28" is where the countdown starts.
+// The count label's text is where the countdown starts (countdown.h).
 // clang-format off
 constexpr std::array kControls{
     ControlLayout{.kind = ControlKind::button, .name = gbk::按钮2, .left = 88, .top = 40,
@@ -23,7 +24,7 @@ constexpr std::array kControls{
     ControlLayout{.kind = ControlKind::timer, .name = gbk::时钟1, .left = 88, .top = 16,
                   .width = 32, .height = 32, .visible = false},
     ControlLayout{.kind = ControlKind::label, .name = gbk::提醒关机, .left = 128, .top = 8,
-                  .width = 40, .height = 24, .text = "28", .textColour = Rgb{255, 0, 0}},
+                  .width = 40, .height = 24, .text = kCountdownStartText, .textColour = Rgb{255, 0, 0}},
 };
 // clang-format on
 

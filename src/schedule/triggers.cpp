@@ -1,5 +1,6 @@
 #include "schedule/triggers.h"
 
+#include "layouts/countdown.h"
 #include "schedule/field_value.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace {
 
 constexpr int kHours = 24;
 constexpr int kMinutes = 60;
-constexpr int kWarningSecond = 30;
+using layouts::kWarningSecond;
 
 bool exists(int hour, int minute) { return hour >= 0 && hour < kHours && minute >= 0 && minute < kMinutes; }
 
@@ -87,7 +88,7 @@ std::optional<ShownReminder> reminderToOpen(const services::LocalTime& now, std:
     if (inSetMinute(now, *setTime)) {
         due = ShownReminder{occurrenceOn(dateOf(now), *setTime), true};
     } else if (inMinuteBefore(now, *setTime) && now.second >= kWarningSecond) {
-        // Opened after second 30 it counts less than the half minute before
+        // Opened after kWarningSecond it counts less than the half minute before
         // the set minute: its own countdown decides, as a late one's does.
         due = ShownReminder{occurrenceOn(dateOfNextMinute(now), *setTime), now.second > kWarningSecond};
     }

@@ -5,7 +5,9 @@
 #   _WIN32; so everything else builds and runs on any system;
 # - no file name carries a _win32 mark instead;
 # - under src/, no two files in different folders share a name (a header and
-#   its source file in one folder share theirs).
+#   its source file in one folder share theirs);
+# - under tests/, no two test files share a name, wherever they run, and each
+#   test program's file opens with a comment line saying what it covers.
 #   cmake -DSOURCE_DIR=<repository> -P source_names_test.cmake
 cmake_policy(SET CMP0057 NEW)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
@@ -39,6 +41,25 @@ foreach(source IN LISTS product)
     fail("src/${source} shares its name with a file in src/${folder_of_${stem}}/")
   endif()
   set(folder_of_${stem} "${folder}")
+endforeach()
+
+file(GLOB_RECURSE test_files RELATIVE ${SOURCE_DIR}/tests ${SOURCE_DIR}/tests/*_test.*)
+if(NOT test_files)
+  message(FATAL_ERROR "no test file under ${SOURCE_DIR}/tests")
+endif()
+foreach(test_file IN LISTS test_files)
+  get_filename_component(name "${test_file}" NAME)
+  string(MAKE_C_IDENTIFIER "${name}" key)
+  if(DEFINED test_file_${key})
+    fail("tests/${test_file} shares its name with tests/${test_file_${key}}")
+  endif()
+  set(test_file_${key} "${test_file}")
+  if(name MATCHES "\\.cpp$")
+    file(STRINGS ${SOURCE_DIR}/tests/${test_file} first_line LIMIT_COUNT 1)
+    if(NOT first_line MATCHES "^// ")
+      fail("tests/${test_file} does not open with a line saying what it covers")
+    endif()
+  endif()
 endforeach()
 
 if(failures GREATER 0)

@@ -7,6 +7,7 @@
 
 #include "fakes/fake_services.h"
 #include "fakes/fake_toolkit.h"
+#include "layouts/countdown.h"
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
 
@@ -62,10 +63,10 @@ const std::vector<Case>& writtenForms() {
 
 LocalTime at(std::pair<int, int> time, int second) { return {2026, 12, 12, time.first, time.second, second}; }
 
-// Second 30 of the minute before: the warning's moment.
+// The warning second of the minute before: the warning's moment.
 LocalTime warningOf(std::pair<int, int> time) {
     const int minutes = (time.first * 60 + time.second + 24 * 60 - 1) % (24 * 60);
-    return at({minutes / 60, minutes % 60}, 30);
+    return at({minutes / 60, minutes % 60}, layouts::kWarningSecond);
 }
 
 bool rangeCheckComplains(const Case& c) {

@@ -1,3 +1,6 @@
+// The .ico reading: the committed program icon byte by byte, the directory
+// and images read from it, any damaged copy refused, and the image chosen for
+// the tray and for a window.
 #include "icon_art.h"
 #include "layouts/layouts.h"
 #include "support/le_bytes.h"

@@ -1,7 +1,13 @@
+// The program's two windows as data: their settings, their controls' names,
+// texts and spoken names, the count label the countdown starts from, and the
+// tray menu.
+#include "layouts/countdown.h"
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace tavmoor {
 namespace {
@@ -62,7 +68,7 @@ TEST(Layouts, TheHourAndMinuteFieldsAloneCarryASpokenName) {
 TEST(Layouts, TheCountdownStartsFromTheLabelText) {
     for (const auto& c : layouts::reminderWindow().controls) {
         if (c.name == gbk::提醒关机) {
-            EXPECT_EQ(c.text, "28");
+            EXPECT_EQ(c.text, layouts::kCountdownStartText);
             EXPECT_EQ(c.font, toolkit::Font::defaultGui);
             EXPECT_FALSE(c.centred);
         }
@@ -70,6 +76,13 @@ TEST(Layouts, TheCountdownStartsFromTheLabelText) {
             EXPECT_EQ(c.period, 0) << "the reminder's timer starts stopped";
         }
     }
+}
+
+// The count label's text is the count's start written in two digits, as each
+// tick writes the count.
+TEST(Layouts, TheCountLabelTextIsTheCountdownStartInTwoDigits) {
+    ASSERT_EQ(layouts::kCountdownStartText.size(), 2u);
+    EXPECT_EQ(std::stoi(std::string{layouts::kCountdownStartText}), layouts::kCountdownStart);
 }
 
 TEST(Layouts, TheTrayMenuIsHiddenAtTopLevelWithFiveItems) {

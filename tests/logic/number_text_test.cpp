@@ -1,5 +1,6 @@
+// The number reading of the fields' texts: full-width forms made half-width,
+// the decimal grammar of a number, and whole numbers with their sign.
 #include "schedule/number_text.h"
-#include "schedule/range_check.h"
 #include "support/number_cases.h"
 
 #include <gtest/gtest.h>
@@ -89,20 +90,6 @@ TEST(TextToInteger, ReadsSignAndDecimalDigits) {
         SCOPED_TRACE(c.gbk);
         EXPECT_EQ(textToInteger(c.gbk), c.expected);
     }
-}
-
-TEST(RangeCheck, FieldTextsAgainstTheirBounds) {
-    for (const auto& c : testing_numbers::rangeCases()) {
-        SCOPED_TRACE(c.gbk);
-        EXPECT_EQ(outOfRange(textToNumber(c.gbk), c.bound), c.rejected);
-    }
-}
-
-TEST(RangeCheck, AllowanceIsOneTenMillionthBelowTheBound) {
-    EXPECT_TRUE(outOfRange(24.0 - 1e-7, 24));
-    EXPECT_FALSE(outOfRange(24.0 - 1.5e-7, 24));
-    EXPECT_TRUE(outOfRange(60.0 - 1e-7, 60));
-    EXPECT_FALSE(outOfRange(60.0 - 1.5e-7, 60));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+// The shutdown time fields: loaded from and saved to 1.txt and 2.txt, both or
+// neither, and checked for their range as the user leaves them.
 #include "schedule/settings_files.h"
 #include "schedule/time_settings.h"
 

@@ -6,6 +6,7 @@
 
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
+#include "support/countdown_start.h"
 
 #include <oleacc.h>
 
@@ -140,11 +141,12 @@ TEST_F(AccessibleNames, EveryControlOfTheMainWindowIsNamed) {
 
 TEST_F(AccessibleNames, EveryControlOfTheReminderIsNamed) {
     const HWND reminder = load(layouts::reminderWindow());
+    const std::wstring countStart = testing_countdown::countdownStartWide();
     const Expected table[] = {
         {ReminderWindow::powerOffNowButton, L"立即关机", ROLE_SYSTEM_PUSHBUTTON, nullptr},
         {ReminderWindow::cancelButton, L"取消关机", ROLE_SYSTEM_PUSHBUTTON, nullptr},
         {ReminderWindow::messageLabel, L"请做好存档工作……", ROLE_SYSTEM_STATICTEXT, nullptr},
-        {ReminderWindow::countLabel, L"28", ROLE_SYSTEM_STATICTEXT, nullptr},
+        {ReminderWindow::countLabel, countStart.c_str(), ROLE_SYSTEM_STATICTEXT, nullptr},
     };
     for (const Expected& row : table) {
         expectSpoken(reminder, layouts::reminderWindow(), row);

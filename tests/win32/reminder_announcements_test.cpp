@@ -5,9 +5,11 @@
 #include "toolkit_fixture.h"
 
 #include "fakes/fake_services.h"
+#include "fakes/timeline.h"
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
 #include "schedule/reminder_countdown.h"
+#include "support/countdown_start.h"
 
 #include <array>
 #include <mutex>
@@ -158,7 +160,7 @@ TEST_F(Announcements, AnAnnouncedLabelRaisesANameChangeAndALiveRegionChangeOnceT
     EXPECT_TRUE(WinEvents::allOnScreen()) << "told before the window was on screen; " << WinEvents::story();
 }
 
-// The count starts at 6 here instead of 28, to keep the test short: the
+// The count goes on from 6 here after its opening, to keep the test short: the
 // counts read out near the end are those of the last five seconds.
 TEST_F(Announcements, TheReminderHasItsWarningAndTheLastFiveCountsReadOut) {
     fakes::FakeServices services;
@@ -184,10 +186,10 @@ TEST_F(Announcements, TheReminderHasItsWarningAndTheLastFiveCountsReadOut) {
     EXPECT_EQ(WinEvents::texts(EVENT_OBJECT_LIVEREGIONCHANGED, message),
               (std::vector<std::wstring>{L"请做好存档工作……"}));
     EXPECT_EQ(WinEvents::texts(EVENT_OBJECT_LIVEREGIONCHANGED, count),
-              (std::vector<std::wstring>{L"28", L"05", L"04", L"03", L"02", L"01"}));
+              (std::vector<std::wstring>{testing_countdown::countdownStartWide(), L"05", L"04", L"03", L"02", L"01"}));
     EXPECT_GE(WinEvents::texts(EVENT_OBJECT_NAMECHANGE, count).size(), 6u);
     EXPECT_TRUE(WinEvents::allOnScreen()) << "told before the window was on screen";
-    EXPECT_EQ(services.powerCalls.back(), "exitWindows 12") << "the countdown ended as it does";
+    EXPECT_EQ(services.powerCalls.back(), fakes::kPowerOffRequest) << "the countdown ended as it does";
 }
 
 } // namespace

@@ -11,12 +11,12 @@
 #include "toolkit_fixture.h"
 
 #include "fakes/fake_services.h"
+#include "fakes/timeline.h"
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
 #include "schedule/reminder_countdown.h"
 #include "support/real_input.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -88,9 +88,7 @@ protected:
     }
 
     // Power-off requests made (the privilege's calls before each are not counted).
-    int requests() const {
-        return static_cast<int>(std::count(services.powerCalls.begin(), services.powerCalls.end(), "exitWindows 12"));
-    }
+    int requests() const { return fakes::powerOffRequests(services); }
 
     // Space pressed and released on the keyboard, and the time for it to arrive.
     void typeSpace() {

@@ -15,6 +15,7 @@
 #include "layouts/roles.h"
 #include "schedule/clock_tick.h"
 #include "schedule/reminder_countdown.h"
+#include "support/countdown_start.h"
 
 #include <optional>
 #include <ostream>
@@ -149,7 +150,8 @@ TEST_P(StaleReminder, AReminderOpenForYesterdayMakesWayForAFreshOne) {
     ASSERT_FALSE(steps.timedOut) << "no fresh reminder opened after the wake: the old one "
                                  << (steps.firstOpenAtTimeOut ? "stayed on" : "went and none followed");
     EXPECT_TRUE(steps.firstGoneThen) << "the old reminder was still there beside the fresh one";
-    EXPECT_EQ(steps.freshCount, L"28") << "the fresh reminder does not count from 28";
+    EXPECT_EQ(steps.freshCount, testing_countdown::countdownStartWide())
+        << "the fresh reminder does not count from the start";
     ASSERT_FALSE(reminderShown.empty());
     EXPECT_EQ(reminderShown.back().occurrence, (schedule::ReminderOccurrence{2026, 12, 13, 22, 30}));
     EXPECT_TRUE(services.powerCalls.empty());

@@ -5,6 +5,7 @@
 #include "base/win32/gbk_text.h"
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
+#include "support/countdown_start.h"
 #include "toolkit/geometry.h"
 #include "toolkit/win32/window_text.h"
 
@@ -250,7 +251,7 @@ TEST_F(Layouts, TheReminderOpensCentredOnTopWithItsControlsAndTheFirstButtonFocu
     EXPECT_EQ(place.top, (GetSystemMetrics(SM_CYSCREEN) - 108) / 2);
     EXPECT_TRUE(topmost);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(count, L"28");
+    EXPECT_EQ(count, testing_countdown::countdownStartWide());
     EXPECT_EQ(focused, first) << "立即关机 has the focus when the reminder opens";
     EXPECT_FALSE(ui->isLoaded(reminderWindow())) << "its close box closes it";
 }

@@ -1,6 +1,6 @@
-// The main window's clock: the label's text, and both triggers through
-// timelines of ticks on a test clock, the nested tick inside the modal
-// reminder included.
+// The main window's clock tick: the label it writes, and both triggers
+// through timelines of ticks on a test clock, the nested tick inside the
+// modal reminder included.
 #include "layouts/roles.h"
 #include "schedule/clock_label.h"
 #include "schedule/clock_tick.h"
@@ -10,15 +10,17 @@
 
 #include "fakes/fake_services.h"
 #include "fakes/fake_toolkit.h"
+#include "fakes/timeline.h"
+#include "layouts/countdown.h"
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,8 @@ using layouts::MainWindow;
 
 namespace {
 
+using fakes::stamp;
+using layouts::kWarningSecond;
 using services::LocalTime;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -35,11 +39,8 @@ using testing::IsEmpty;
 
 LocalTime at(int hour, int minute, int second, int day = 12) { return LocalTime{2026, 12, day, hour, minute, second}; }
 
-std::string stamp(const LocalTime& t) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    return text;
-}
+// The stamp of a reminder opened on time in the minute before its set minute.
+std::string warnedAt(int hour, int minute) { return stamp(at(hour, minute, kWarningSecond)); }
 
 // Every second from `first` through `last`, stamped.
 std::vector<std::string> everySecond(const LocalTime& first, const LocalTime& last) {
@@ -52,157 +53,6 @@ std::vector<std::string> everySecond(const LocalTime& first, const LocalTime& la
     }
 }
 
-// The label.
-
-struct LabelCase {
-    LocalTime time;
-    const char* utf8; // as it reads, for the failure message
-    std::string gbk;
-};
-
-TEST(ClockLabel, ShowsTheDateAndTheTimeUpToItsLastNonZeroPart) {
-    // clang-format off
-    const std::vector<LabelCase> cases{
-        {{2014, 4, 20, 4, 23, 57}, "2014年4月20日4时23分57秒",
-         "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "4\xca\xb1" "23\xb7\xd6" "57\xc3\xeb"},
-        {{2014, 4, 20, 4, 23, 0}, "2014年4月20日4时23分", "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "4\xca\xb1" "23\xb7\xd6"},
-        {{2014, 4, 20, 4, 0, 0}, "2014年4月20日4时", "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "4\xca\xb1"},
-        {{2014, 4, 20, 0, 0, 0}, "2014年4月20日", "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5"},
-        {{2014, 4, 20, 0, 0, 7}, "2014年4月20日0时0分7秒",
-         "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "0\xca\xb1" "0\xb7\xd6" "7\xc3\xeb"},
-        {{2014, 4, 20, 0, 5, 0}, "2014年4月20日0时5分", "2014\xc4\xea" "4\xd4\xc2" "20\xc8\xd5" "0\xca\xb1" "5\xb7\xd6"},
-        {{2027, 1, 1, 0, 0, 0}, "2027年1月1日", "2027\xc4\xea" "1\xd4\xc2" "1\xc8\xd5"},
-        {{2026, 12, 31, 23, 59, 59}, "2026年12月31日23时59分59秒",
-         "2026\xc4\xea" "12\xd4\xc2" "31\xc8\xd5" "23\xca\xb1" "59\xb7\xd6" "59\xc3\xeb"},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
-        EXPECT_EQ(clockLabel(c.time), c.gbk) << c.utf8;
-    }
-}
-
-// The exact-time trigger reads the fields as the reminder does: a time
-// written another way is the same time.
-
-TEST(ExactTimeTrigger, ReadsTheFieldsAsTheReminderDoes) {
-    struct Case {
-        LocalTime now;
-        const char* hour;
-        const char* minute;
-        bool due;
-    };
-    // clang-format off
-    const std::vector<Case> cases{
-        {at(8, 5, 42),  "8",       "5",     true},
-        // Leading zeros, signs, white space and what follows the digits.
-        {at(9, 30, 0),  "09",      "30",    true},  {at(8, 5, 42), "08", "05", true},
-        {at(22, 30, 5), "22\r\n",  "30\r\n", true},  // as saved by Notepad
-        {at(7, 5, 0),   " 7",      "5",     true},  {at(7, 5, 0), "+7", "+5", true},
-        {at(7, 5, 0),   "7.9",     "5",     true},  {at(7, 5, 0), "7", "5 ", true},
-        {at(7, 5, 0),   "\xa3\xb7", "\xa3\xb5", true}, // full-width digits
-        {at(0, 0, 0),   "0",       "0",     true},  {at(0, 0, 0), "00", "00", true},
-        {at(8, 0, 59),  "8",       "00",    true},
-        // Another time.
-        {at(9, 30, 0),  "09",      "31",    false}, {at(9, 30, 0), "10", "30", false},
-        {at(8, 5, 42),  "",        "5",     false}, // an empty hour is hour 0
-        {at(0, 5, 0),   "",        "5",     true},
-        // Fields that set no time match none.
-        {at(8, 0, 0),   "8",       "",      false}, {at(8, 0, 0), "8", "abc", false},
-        {at(0, 0, 0),   "",        "0",     false}, {at(0, 0, 0), "abc", "00", false},
-        {at(0, 0, 0),   "24",      "0",     false}, {at(8, 0, 0), "8", "60", false},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
-        EXPECT_EQ(exactTimeMatches(c.now, c.hour, c.minute), c.due)
-            << "fields \"" << c.hour << "\" / \"" << c.minute << "\" at " << stamp(c.now);
-    }
-}
-
-// ... and acts only on an occurrence whose reminder opened in its minute before.
-TEST(ExactTimeTrigger, ActsOnlyOnTheOccurrenceWarnedInTime) {
-    struct Case {
-        const char* what;
-        RemindersShown shown;
-        bool due;
-    };
-    const std::vector<Case> cases{
-        {"warned in the minute before", {ShownReminder{{2026, 12, 12, 8, 5}, false}}, true},
-        {"never warned", {}, false},
-        {"warned late", {ShownReminder{{2026, 12, 12, 8, 5}, true}}, false},
-        {"yesterday's warned", {ShownReminder{{2026, 12, 11, 8, 5}, false}}, false},
-        {"another set time warned", {ShownReminder{{2026, 12, 12, 8, 6}, false}}, false},
-        {"another hour warned", {ShownReminder{{2026, 12, 12, 9, 5}, false}}, false},
-        // The clock set back a day, to an occurrence warned before the next one.
-        {"warned in the minute before, the next day's since",
-         {ShownReminder{{2026, 12, 12, 8, 5}, false}, ShownReminder{{2026, 12, 13, 8, 5}, false}},
-         true},
-        {"warned late, the next day's since",
-         {ShownReminder{{2026, 12, 12, 8, 5}, true}, ShownReminder{{2026, 12, 13, 8, 5}, false}},
-         false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(exactTimeDue(at(8, 5, 42), "8", "5", c.shown), c.due) << c.what;
-    }
-    EXPECT_TRUE(exactTimeDue(at(8, 5, 42), "08", "05", {ShownReminder{{2026, 12, 12, 8, 5}, false}}))
-        << "a time written with leading zeros is the same time";
-    EXPECT_FALSE(exactTimeDue(at(8, 5, 42), "9", "5", {ShownReminder{{2026, 12, 12, 8, 5}, false}}))
-        << "the fields must still give this minute";
-}
-
-// A countdown's occurrence is over from the second minute after its set
-// minute: the set minute and one more are still its own.
-TEST(OccurrenceIsOver, FromTwoMinutesAfterTheSetMinuteBegan) {
-    struct Case {
-        LocalTime now;
-        ReminderOccurrence occurrence;
-        bool over;
-    };
-    const ReminderOccurrence evening{2026, 12, 12, 22, 30};
-    const ReminderOccurrence midnight{2026, 12, 13, 0, 0};
-    const ReminderOccurrence newYear{2027, 1, 1, 0, 0};
-    const std::vector<Case> cases{
-        {at(22, 29, 30), evening, false},       {at(22, 30, 0), evening, false},
-        {at(22, 31, 59), evening, false},       {at(22, 32, 0), evening, true},
-        {at(8, 0, 0, 13), evening, true},       {at(20, 29, 59), evening, false}, // the clock set back
-        {at(22, 31, 0, 11), evening, false},                                      // a day back
-        {at(23, 59, 30), midnight, false},      {at(0, 1, 59, 13), midnight, false},
-        {at(0, 2, 0, 13), midnight, true},      {{2026, 12, 31, 23, 59, 59}, newYear, false},
-        {{2027, 1, 1, 0, 2, 0}, newYear, true}, {{2026, 12, 31, 0, 2, 0}, newYear, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(occurrenceIsOver(c.now, c.occurrence), c.over)
-            << c.now.month << "/" << c.now.day << " " << stamp(c.now) << " for " << c.occurrence.day << " "
-            << c.occurrence.hour << ":" << c.occurrence.minute;
-    }
-}
-
-// The set time as the reminder reads the fields.
-TEST(SetTime, IsReadFromTheFieldsAsIntegers) {
-    struct Case {
-        const char* hour;
-        const char* minute;
-        std::optional<SetTime> setTime;
-    };
-    // clang-format off
-    const std::vector<Case> cases{
-        {"22", "30", SetTime{22, 30}}, {"07", "05", SetTime{7, 5}}, {"7.9", "30", SetTime{7, 30}},
-        {"8", "0", SetTime{8, 0}},     {"0", "0", SetTime{0, 0}},   {"-0", "0", SetTime{0, 0}},
-        // An hour with no number reads as 0 ...
-        {"", "5", SetTime{0, 5}}, {"abc", "5", SetTime{0, 5}},
-        // ... but sets no on-the-hour time: minute 0 would warn at 23:59:30.
-        {"", "0", std::nullopt}, {"abc", "0", std::nullopt}, {" ", "0", std::nullopt}, {"", "00", std::nullopt},
-        // A minute with no number, or a time that does not exist, sets nothing.
-        {"8", "", std::nullopt}, {"", "", std::nullopt}, {"8", "abc", std::nullopt}, {"24", "0", std::nullopt},
-        {"-1", "0", std::nullopt}, {"8", "60", std::nullopt}, {"8", "-1", std::nullopt},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
-        EXPECT_EQ(setTimeOf(c.hour, c.minute), c.setTime) << "fields " << c.hour << " / " << c.minute;
-    }
-}
-
-// The tick, over timelines.
-
 class Clock : public testing::Test {
 protected:
     Clock() {
@@ -213,15 +63,8 @@ protected:
         ui.duringModal[&reminder] = [this] { closeReminder(); };
     }
 
-    void setFields(const std::string& hour, const std::string& minute) {
-        ui.state(main).texts[std::string{MainWindow::hourField}] = hour;
-        ui.state(main).texts[std::string{MainWindow::minuteField}] = minute;
-    }
-
-    void tickAt(const LocalTime& time) {
-        services.now = time;
-        ui.raiseTick(main, MainWindow::secondTimer);
-    }
+    void setFields(std::string_view hour, std::string_view minute) { fakes::setFields(ui, hour, minute); }
+    void tickAt(const LocalTime& time) { fakes::tickAt(ui, services, time); }
 
     // One tick a second, the first at `first`, the last at `last`.
     void tickThrough(const LocalTime& first, const LocalTime& last) {
@@ -273,13 +116,13 @@ TEST_F(Clock, EveryTickRewritesTheLabel) {
 TEST_F(Clock, SetTimeReachedWhileRunning) {
     setFields("22", "30");
     tickThrough(at(22, 28, 0), at(22, 31, 30));
-    EXPECT_THAT(reminders, ElementsAre("22:29:30"));
+    EXPECT_THAT(reminders, ElementsAre(warnedAt(22, 29)));
     EXPECT_THAT(requests, ElementsAreArray(everySecond(at(22, 30, 0), at(22, 30, 59))));
 }
 
 TEST_F(Clock, TheReminderOpensModalOverTheMainWindow) {
     setFields("22", "30");
-    tickAt(at(22, 29, 30));
+    tickAt(at(22, 29, kWarningSecond));
     EXPECT_THAT(ui.calls, testing::Contains(fakes::call({"loadWindow", gbk::提醒关机, "parent=Tavmoor dialog"})));
     EXPECT_EQ(reminderShown, (RemindersShown{{{2026, 12, 12, 22, 30}, false}}));
 }
@@ -297,23 +140,23 @@ struct TimelineCase {
 TEST_F(Clock, BothTriggersOverTheDay) {
     const std::vector<TimelineCase> cases{
         // On-the-hour times get their warning in minute 59 of the hour before.
-        {"8", "0", at(7, 58, 0), at(8, 1, 30), {"07:59:30"}, {"08:00:00", "08:00:59"}},
-        {"8", "00", at(7, 58, 0), at(8, 1, 30), {"07:59:30"}, {"08:00:00", "08:00:59"}},
-        {"0", "0", at(23, 58, 0, 11), at(0, 1, 30, 12), {"23:59:30"}, {"00:00:00", "00:00:59"}},
-        {"23", "0", at(22, 58, 0), at(23, 1, 0), {"22:59:30"}, {"23:00:00", "23:00:59"}},
+        {"8", "0", at(7, 58, 0), at(8, 1, 30), {warnedAt(7, 59)}, {"08:00:00", "08:00:59"}},
+        {"8", "00", at(7, 58, 0), at(8, 1, 30), {warnedAt(7, 59)}, {"08:00:00", "08:00:59"}},
+        {"0", "0", at(23, 58, 0, 11), at(0, 1, 30, 12), {warnedAt(23, 59)}, {"00:00:00", "00:00:59"}},
+        {"23", "0", at(22, 58, 0), at(23, 1, 0), {warnedAt(22, 59)}, {"23:00:00", "23:00:59"}},
         // Times that do not exist warn of nothing.
         {"24", "0", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
         {"-1", "0", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
         {"8", "60", at(8, 58, 0), at(9, 1, 0), {}, {}},
         // Both triggers read the fields as integers: the time warned of is the
         // time powered off, however it was written.
-        {"08", "05", at(8, 3, 0), at(8, 6, 30), {"08:04:30"}, {"08:05:00", "08:05:59"}},
-        {"09", "30", at(9, 28, 0), at(9, 31, 30), {"09:29:30"}, {"09:30:00", "09:30:59"}},
-        {"22\r\n", "30\r\n", at(22, 28, 0), at(22, 31, 30), {"22:29:30"}, {"22:30:00", "22:30:59"}},
-        {" 7", "30", at(7, 28, 0), at(7, 31, 30), {"07:29:30"}, {"07:30:00", "07:30:59"}},
-        {"7.9", "30", at(7, 28, 0), at(7, 31, 30), {"07:29:30"}, {"07:30:00", "07:30:59"}},
-        {"7", "30", at(7, 28, 0), at(7, 31, 30), {"07:29:30"}, {"07:30:00", "07:30:59"}},
-        {"", "5", at(0, 3, 0), at(0, 6, 0), {"00:04:30"}, {"00:05:00", "00:05:59"}},
+        {"08", "05", at(8, 3, 0), at(8, 6, 30), {warnedAt(8, 4)}, {"08:05:00", "08:05:59"}},
+        {"09", "30", at(9, 28, 0), at(9, 31, 30), {warnedAt(9, 29)}, {"09:30:00", "09:30:59"}},
+        {"22\r\n", "30\r\n", at(22, 28, 0), at(22, 31, 30), {warnedAt(22, 29)}, {"22:30:00", "22:30:59"}},
+        {" 7", "30", at(7, 28, 0), at(7, 31, 30), {warnedAt(7, 29)}, {"07:30:00", "07:30:59"}},
+        {"7.9", "30", at(7, 28, 0), at(7, 31, 30), {warnedAt(7, 29)}, {"07:30:00", "07:30:59"}},
+        {"7", "30", at(7, 28, 0), at(7, 31, 30), {warnedAt(7, 29)}, {"07:30:00", "07:30:59"}},
+        {"", "5", at(0, 3, 0), at(0, 6, 0), {warnedAt(0, 4)}, {"00:05:00", "00:05:59"}},
         // A minute field with no number in it sets no time.
         {"8", "", at(7, 58, 0), at(8, 1, 30), {}, {}},
         {"", "", at(23, 58, 0, 11), at(0, 2, 0, 12), {}, {}},
@@ -360,7 +203,7 @@ struct RunCase {
 };
 
 TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
-    const LocalTime newYearsEve{2026, 12, 31, 23, 59, 30};
+    const LocalTime newYearsEve{2026, 12, 31, 23, 59, kWarningSecond};
     const LocalTime newYear{2027, 1, 1, 0, 0, 0};
     // clang-format off
     const std::vector<RunCase> cases{
@@ -376,20 +219,20 @@ TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
          {{at(21, 0, 0), at(21, 0, 5)}, {at(22, 29, 40), at(22, 31, 0)}},
          {"22:29:40 late"}, {}},
         {"set back into the warned minute before", "22", "30",
-         {{at(22, 29, 30), at(22, 29, 50)}, {at(22, 29, 35), at(22, 31, 0)}},
-         {"22:29:30"}, {{at(22, 30, 0), at(22, 30, 59)}}},
+         {{at(22, 29, kWarningSecond), at(22, 29, 50)}, {at(22, 29, 35), at(22, 31, 0)}},
+         {warnedAt(22, 29)}, {{at(22, 30, 0), at(22, 30, 59)}}},
         {"set back into the warned set minute", "22", "30",
-         {{at(22, 29, 30), at(22, 31, 0)}, {at(22, 30, 5), at(22, 30, 20)}},
-         {"22:29:30"}, {{at(22, 30, 0), at(22, 30, 59)}, {at(22, 30, 5), at(22, 30, 20)}}},
+         {{at(22, 29, kWarningSecond), at(22, 31, 0)}, {at(22, 30, 5), at(22, 30, 20)}},
+         {warnedAt(22, 29)}, {{at(22, 30, 0), at(22, 30, 59)}, {at(22, 30, 5), at(22, 30, 20)}}},
         {"set back inside a set minute warned late", "22", "30",
          {{at(22, 30, 10), at(22, 30, 40)}, {at(22, 30, 5), at(22, 31, 0)}}, {"22:30:10 late"}, {}},
         {"leading zeros, started inside", "07", "05", {{at(7, 5, 10), at(7, 6, 0)}}, {"07:05:10 late"}, {}},
         {"empty hour and minute 5, started inside", "", "5", {{at(0, 5, 10), at(0, 6, 0)}}, {"00:05:10 late"}, {}},
         {"empty hour and minute 0, started inside", "", "0", {{at(0, 0, 10), at(0, 1, 0)}}, {}, {}},
-        {"midnight warned the day before", "0", "0", {{at(23, 59, 30, 11), at(0, 0, 59, 12)}},
-         {"23:59:30"}, {{at(0, 0, 0, 12), at(0, 0, 59, 12)}}},
+        {"midnight warned the day before", "0", "0", {{at(23, 59, kWarningSecond, 11), at(0, 0, 59, 12)}},
+         {warnedAt(23, 59)}, {{at(0, 0, 0, 12), at(0, 0, 59, 12)}}},
         {"midnight warned in the old year", "0", "0", {{newYearsEve, fakes::later(newYear, 59)}},
-         {"23:59:30"}, {{newYear, fakes::later(newYear, 59)}}},
+         {warnedAt(23, 59)}, {{newYear, fakes::later(newYear, 59)}}},
         {"midnight, started inside", "0", "0", {{at(0, 0, 10), at(0, 1, 0)}}, {"00:00:10 late"}, {}},
     };
     // clang-format on
@@ -468,7 +311,7 @@ TEST_F(Clock, TheNextDayGetsItsOwnReminder) {
     setFields("22", "30");
     tickThrough(at(22, 29, 0, 12), at(22, 31, 0, 12));
     tickThrough(at(22, 29, 0, 13), at(22, 31, 0, 13));
-    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:29:30"));
+    EXPECT_THAT(reminders, ElementsAre(warnedAt(22, 29), warnedAt(22, 29)));
     EXPECT_THAT(reminderDates, ElementsAre(12, 13));
     EXPECT_EQ(requests.size(), 120u);
 }
@@ -478,20 +321,20 @@ TEST_F(Clock, AChangedSetTimeGetsItsOwnReminder) {
     tickThrough(at(22, 29, 0), at(22, 29, 40)); // closed with its close box at once
     setFields("22", "31");
     tickThrough(at(22, 29, 41), at(22, 32, 30));
-    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:30:30"));
+    EXPECT_THAT(reminders, ElementsAre(warnedAt(22, 29), warnedAt(22, 30)));
     EXPECT_THAT(requests, ElementsAreArray(everySecond(at(22, 31, 0), at(22, 31, 59))));
 }
 
 TEST_F(Clock, AClosedReminderDoesNotReopenForTheSameSetTime) {
     setFields("22", "30");
-    tickThrough(at(22, 29, 30), at(22, 29, 59));
-    EXPECT_THAT(reminders, ElementsAre("22:29:30"));
+    tickThrough(at(22, 29, kWarningSecond), at(22, 29, 59));
+    EXPECT_THAT(reminders, ElementsAre(warnedAt(22, 29)));
     // Back to the same set time after a change: still the same occurrence.
     setFields("22", "31");
     tickAt(at(22, 29, 58));
     setFields("22", "30");
     tickAt(at(22, 29, 59));
-    EXPECT_THAT(reminders, ElementsAre("22:29:30"));
+    EXPECT_THAT(reminders, ElementsAre(warnedAt(22, 29)));
 }
 
 // One reminder per occurrence, however the clock moves: warned late on the
@@ -500,9 +343,9 @@ TEST_F(Clock, AClosedReminderDoesNotReopenForTheSameSetTime) {
 TEST_F(Clock, AClockSetBackNeverWarnsAgainOfAnOccurrenceWarnedBefore) {
     setFields("1", "59");
     tickThrough(at(1, 58, 45, 14), at(1, 58, 50, 14));
-    tickAt(at(1, 58, 30, 15));
+    tickAt(at(1, 58, kWarningSecond, 15));
     tickThrough(at(1, 58, 31, 14), at(1, 59, 30, 14));
-    EXPECT_THAT(reminders, ElementsAre("01:58:45 late", "01:58:30"));
+    EXPECT_THAT(reminders, ElementsAre("01:58:45 late", warnedAt(1, 58)));
     EXPECT_THAT(reminderDates, ElementsAre(14, 15));
     EXPECT_THAT(requests, IsEmpty()) << "the 14th was warned late: its countdown alone decides";
 }
@@ -522,9 +365,9 @@ TEST_F(Clock, TheClockTicksOnInsideTheModalReminder) {
         ui.destroyWindow(reminder);
     };
 
-    tickAt(at(22, 29, 30));
+    tickAt(at(22, 29, kWarningSecond));
 
-    EXPECT_THAT(reminders, ElementsAre("22:29:30")) << "opened once, not again from a nested tick";
+    EXPECT_THAT(reminders, ElementsAre(warnedAt(22, 29))) << "opened once, not again from a nested tick";
     EXPECT_EQ(labels.front(), clockLabel(at(22, 29, 31)));
     EXPECT_EQ(labels.back(), clockLabel(at(22, 30, 5)));
     EXPECT_THAT(requests, ElementsAreArray(everySecond(at(22, 30, 0), at(22, 30, 5))));
@@ -542,11 +385,11 @@ TEST_F(Clock, FieldsChangedWhileTheReminderWasOpenAreReadAfresh) {
         closeReminder();
         ui.duringModal[&reminder] = [this] { closeReminder(); };
     };
-    tickAt(at(22, 29, 30));
-    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:29:30 late"));
+    tickAt(at(22, 29, kWarningSecond));
+    EXPECT_THAT(reminders, ElementsAre(warnedAt(22, 29), stamp(at(22, 29, kWarningSecond)) + " late"));
     EXPECT_THAT(requests, IsEmpty()) << "22:29 was never warned of";
     tickAt(at(22, 29, 31));
-    EXPECT_THAT(reminders, ElementsAre("22:29:30", "22:29:30 late"));
+    EXPECT_THAT(reminders, ElementsAre(warnedAt(22, 29), stamp(at(22, 29, kWarningSecond)) + " late"));
     EXPECT_THAT(requests, IsEmpty());
 }
 
@@ -556,7 +399,7 @@ TEST_F(Clock, TheTickEndsAtOnceWhenTheReminderTookTheMainWindowWithIt) {
         ui.destroyWindow(main);
         ui.destroyWindow(reminder);
     };
-    tickAt(at(22, 29, 30));
+    tickAt(at(22, 29, kWarningSecond));
     EXPECT_EQ(ui.calls.back(), fakes::call({"event destroyed", gbk::提醒关机})) << "nothing after the reminder went";
     EXPECT_THAT(requests, IsEmpty());
     EXPECT_TRUE(ui.quitPosted);

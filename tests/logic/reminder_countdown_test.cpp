@@ -4,6 +4,8 @@
 
 #include "fakes/fake_services.h"
 #include "fakes/fake_toolkit.h"
+#include "fakes/timeline.h"
+#include "layouts/countdown.h"
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
@@ -15,28 +17,35 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavmoor::schedule {
 
+using layouts::kCountdownStart;
+using layouts::kCountdownStartText;
+using layouts::kWarningSecond;
 using layouts::MainWindow;
 using layouts::ReminderWindow;
 
 namespace {
 
 using fakes::call;
+using fakes::stamp;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 TEST(Countdown, TheCountShowsTwoDigitsBelowTen) {
+    // clang-format off
     const std::vector<std::pair<int, std::string>> cases{
-        {28, "28"}, {10, "10"}, {9, "09"}, {1, "01"}, {0, "00"}, {-1, "0-1"}, {100, "100"},
+        {kCountdownStart, std::string{kCountdownStartText}},
+        {10, "10"}, {9, "09"}, {1, "01"}, {0, "00"}, {-1, "0-1"}, {100, "100"},
     };
+    // clang-format on
     for (const auto& [count, shown] : cases) {
         EXPECT_EQ(countdownText(count), shown) << count;
     }
@@ -45,7 +54,7 @@ TEST(Countdown, TheCountShowsTwoDigitsBelowTen) {
 TEST(Countdown, StartsFromTheCaptionTruncatedTowardZero) {
     // clang-format off
     const std::vector<std::pair<std::string, int>> cases{
-        {"28", 28}, {"5", 5}, {"3.9", 3}, {"-3.9", -3}, {"\xa3\xb2\xa3\xb8", 28}, // full-width ２８
+        {std::string{kCountdownStartText}, kCountdownStart}, {"5", 5}, {"3.9", 3}, {"-3.9", -3}, {"\xa3\xb2\xa3\xb8", 28}, // full-width ２８
         {"", 0}, {"abc", 0}, {"1e300", INT_MAX}, {"-1e300", INT_MIN}, {"1e999", INT_MAX},
     };
     // clang-format on
@@ -74,13 +83,7 @@ protected:
 
     bool open() const { return ui.isLoaded(reminder); }
     std::string caption() { return ui.text(reminder, ReminderWindow::countLabel); }
-    int requests() const {
-        int count = 0;
-        for (const auto& line : services.powerCalls) {
-            count += line == "exitWindows 12" ? 1 : 0;
-        }
-        return count;
-    }
+    int requests() const { return fakes::powerOffRequests(services); }
 
     // Loads the reminder modally; `during` runs in its nested loop.
     void openReminder(std::function<void()> during) {
@@ -100,24 +103,27 @@ TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
     std::vector<std::string> captions;
     std::vector<int> requestsAfter;
     openReminder([&] {
-        EXPECT_EQ(countdownRemaining, 28);
+        EXPECT_EQ(countdownRemaining, kCountdownStart);
         EXPECT_EQ(ui.state(reminder).timerPeriods[std::string{ReminderWindow::countdownTimer}], 1000);
-        EXPECT_EQ(caption(), "28");
+        EXPECT_EQ(caption(), kCountdownStartText);
         while (open() && captions.size() < 40) {
             ui.raiseTick(reminder, ReminderWindow::countdownTimer);
             captions.push_back(open() ? caption() : "(gone)");
             requestsAfter.push_back(requests());
         }
     });
-    ASSERT_EQ(captions.size(), 29u);
-    EXPECT_EQ(captions[0], "28");
-    EXPECT_EQ(captions[1], "27");
-    EXPECT_EQ(captions[18], "10");
-    EXPECT_EQ(captions[19], "09");
-    EXPECT_EQ(captions[27], "01");
-    EXPECT_EQ(captions[28], "(gone)") << "the 29th tick closes the window";
-    EXPECT_EQ(requestsAfter[27], 0);
-    EXPECT_EQ(requestsAfter[28], 1);
+    // The first tick shows the start once more, so the count takes one tick
+    // more than it starts from.
+    const std::size_t ticks = kCountdownStart + 1;
+    ASSERT_EQ(captions.size(), ticks);
+    EXPECT_EQ(captions[0], kCountdownStartText);
+    EXPECT_EQ(std::stoi(captions[1]), kCountdownStart - 1);
+    EXPECT_EQ(captions[ticks - 11], "10");
+    EXPECT_EQ(captions[ticks - 10], "09");
+    EXPECT_EQ(captions[ticks - 2], "01");
+    EXPECT_EQ(captions[ticks - 1], "(gone)") << "the last tick closes the window";
+    EXPECT_EQ(requestsAfter[ticks - 2], 0);
+    EXPECT_EQ(requestsAfter[ticks - 1], 1);
     const auto& calls = ui.calls;
     const auto last = std::find(calls.begin(), calls.end(), call({"setText", ReminderWindow::countLabel, "00"}));
     ASSERT_NE(last, calls.end()) << "00 is shown at the end";
@@ -136,7 +142,7 @@ TEST_F(Reminder, PowerOffNowAsksAtOnceAndTheCountdownGoesOn) {
         ui.raiseClicked(reminder, ReminderWindow::powerOffNowButton);
         EXPECT_EQ(requests(), 2);
         EXPECT_TRUE(open());
-        EXPECT_EQ(countdownRemaining, 23) << "the count is untouched";
+        EXPECT_EQ(countdownRemaining, kCountdownStart - 5) << "the count is untouched";
         while (open()) {
             ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         }
@@ -147,7 +153,7 @@ TEST_F(Reminder, PowerOffNowAsksAtOnceAndTheCountdownGoesOn) {
 TEST_F(Reminder, ARefusedRequestAtTheEndStillClosesTheWindow) {
     services.adjustLastError = 1300;
     openReminder([&] {
-        for (int i = 0; i < 29; ++i) {
+        for (int i = 0; i < kCountdownStart + 1; ++i) {
             ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         }
     });
@@ -186,7 +192,7 @@ TEST_F(Reminder, TheWarningAndSomeCountsAreReadOut) {
             ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         }
     });
-    std::string shown = "28";
+    std::string shown{kCountdownStartText};
     for (const auto& line : ui.calls) {
         if (line.rfind(call({"setText", ReminderWindow::countLabel, ""}), 0) == 0) {
             shown = line.substr(call({"setText", ReminderWindow::countLabel, ""}).size());
@@ -196,7 +202,8 @@ TEST_F(Reminder, TheWarningAndSomeCountsAreReadOut) {
             heard.push_back("warning");
         }
     }
-    EXPECT_EQ(heard, (std::vector<std::string>{"warning", "28", "20", "10", "05", "04", "03", "02", "01"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"warning", std::string{kCountdownStartText}, "20", "10", "05", "04",
+                                               "03", "02", "01"}));
 }
 
 TEST_F(Reminder, ClosedWithoutAButtonTheCountdownStopsAndNothingIsAsked) {
@@ -223,23 +230,11 @@ protected:
         ui.loadWindow(main, nullptr, false);
     }
 
-    void tickMainAt(const services::LocalTime& time) {
-        services.now = time;
-        ui.raiseTick(main, MainWindow::secondTimer);
-    }
+    void tickMainAt(const services::LocalTime& time) { fakes::tickAt(ui, services, time); }
 
-    int requests() const {
-        int count = 0;
-        for (const auto& line : services.powerCalls) {
-            count += line == "exitWindows 12" ? 1 : 0;
-        }
-        return count;
-    }
+    int requests() const { return fakes::powerOffRequests(services); }
 
-    void setFields(const char* hour, const char* minute) {
-        ui.setText(main, MainWindow::hourField, hour);
-        ui.setText(main, MainWindow::minuteField, minute);
-    }
+    void setFields(std::string_view hour, std::string_view minute) { fakes::setFields(ui, hour, minute); }
 
     int remindersOpened() const {
         return static_cast<int>(std::count_if(ui.calls.begin(), ui.calls.end(), [](const std::string& line) {
@@ -280,12 +275,6 @@ protected:
         return night;
     }
 
-    static std::string stamp(const services::LocalTime& t) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-        return text;
-    }
-
     const toolkit::WindowLayout& main = layouts::mainWindow();
     const toolkit::WindowLayout& reminder = layouts::reminderWindow();
     fakes::FakeToolkit ui;
@@ -311,7 +300,7 @@ TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn
             ui.calls.clear();
             ui.raiseClicked(reminder, ReminderWindow::cancelButton);
         };
-        tickMainAt({2026, 12, 12, 22, 29, 30});
+        tickMainAt({2026, 12, 12, 22, 29, kWarningSecond});
 
         std::vector<std::string> steps;
         for (const auto& line : ui.calls) {
@@ -332,13 +321,13 @@ TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn
 
 TEST_F(ReminderInTheProgram, ClosedReminderLeavesTheSetMinuteToTheClock) {
     ui.duringModal[&reminder] = [&] {
-        for (int second = 31; second < 40; ++second) {
+        for (int second = kWarningSecond + 1; second < 40; ++second) {
             ui.raiseTick(reminder, ReminderWindow::countdownTimer);
             tickMainAt({2026, 12, 12, 22, 29, second}); // the main clock ticks on, nested
         }
         ui.destroyWindow(reminder);
     };
-    tickMainAt({2026, 12, 12, 22, 29, 30});
+    tickMainAt({2026, 12, 12, 22, 29, kWarningSecond});
     EXPECT_EQ(requests(), 0);
     EXPECT_TRUE(ui.state(main).enabled);
 
@@ -358,7 +347,7 @@ TEST_F(ReminderInTheProgram, ALateReminderAloneDecidesItsSetMinute) {
         }
     };
     tickMainAt({2026, 12, 12, 22, 30, 10});
-    EXPECT_EQ(second, 39) << "the countdown ran its 29 ticks";
+    EXPECT_EQ(second, 10 + kCountdownStart + 1) << "the countdown ran its ticks";
     EXPECT_EQ(requests(), 1) << "the countdown's request alone";
     while (second < 59) {
         tickMainAt({2026, 12, 12, 22, 30, ++second});
@@ -404,16 +393,16 @@ TEST_F(ReminderInTheProgram, ACountdownThatOutlivedItsOccurrenceClosesAndAsksNot
     // clang-format off
     const std::vector<Case> cases{
         // what                                  set        opens                 ticks  wakes                 asks        closes
-        {"no sleep",                             "22", "30", on(12, 22, 29, 30), -1, {},                     "22:29:59", "22:29:59"},
-        {"woken 22:31:50, late in the count",    "22", "30", on(12, 22, 29, 30), 20, on(12, 22, 31, 50),     "22:31:58", "22:31:58"},
-        {"woken 22:31:50, early: ends at 22:32", "22", "30", on(12, 22, 29, 30), 4,  on(12, 22, 31, 50),     "",         "22:32:00"},
-        {"woken at 22:32:00",                    "22", "30", on(12, 22, 29, 30), 4,  on(12, 22, 32, 0),      "",         "22:32:00"},
-        {"woken the next morning",               "22", "30", on(12, 22, 29, 30), 4,  on(13, 8, 0, 0),        "",         "08:00:00"},
-        {"woken in the set minute: clock asks",  "22", "30", on(12, 22, 29, 30), 4,  on(12, 22, 30, 20),     "22:30:20", "22:30:44"},
+        {"no sleep",                             "22", "30", on(12, 22, 29, kWarningSecond), -1, {},                     "22:29:59", "22:29:59"},
+        {"woken 22:31:50, late in the count",    "22", "30", on(12, 22, 29, kWarningSecond), 20, on(12, 22, 31, 50),     "22:31:58", "22:31:58"},
+        {"woken 22:31:50, early: ends at 22:32", "22", "30", on(12, 22, 29, kWarningSecond), 4,  on(12, 22, 31, 50),     "",         "22:32:00"},
+        {"woken at 22:32:00",                    "22", "30", on(12, 22, 29, kWarningSecond), 4,  on(12, 22, 32, 0),      "",         "22:32:00"},
+        {"woken the next morning",               "22", "30", on(12, 22, 29, kWarningSecond), 4,  on(13, 8, 0, 0),        "",         "08:00:00"},
+        {"woken in the set minute: clock asks",  "22", "30", on(12, 22, 29, kWarningSecond), 4,  on(12, 22, 30, 20),     "22:30:20", "22:30:44"},
         {"late reminder at the minute's end",    "22", "30", on(12, 22, 30, 59), -1, {},                     "22:31:28", "22:31:28"},
-        {"the clock set back two hours",         "22", "30", on(12, 22, 29, 30), 4,  on(12, 20, 29, 34),     "20:29:58", "20:29:58"},
-        {"midnight, woken at 00:02:00",          "0",  "0",  on(12, 23, 59, 30), 4,  on(13, 0, 2, 0),        "",         "00:02:00"},
-        {"midnight, no sleep",                   "0",  "0",  on(12, 23, 59, 30), -1, {},                     "23:59:59", "23:59:59"},
+        {"the clock set back two hours",         "22", "30", on(12, 22, 29, kWarningSecond), 4,  on(12, 20, 29, 34),     "20:29:58", "20:29:58"},
+        {"midnight, woken at 00:02:00",          "0",  "0",  on(12, 23, 59, kWarningSecond), 4,  on(13, 0, 2, 0),        "",         "00:02:00"},
+        {"midnight, no sleep",                   "0",  "0",  on(12, 23, 59, kWarningSecond), -1, {},                     "23:59:59", "23:59:59"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -431,14 +420,14 @@ TEST_F(ReminderInTheProgram, ACountdownThatOutlivedItsOccurrenceClosesAndAsksNot
     }
 }
 
-// A countdown that Windows refuses to start would stand at 28 for ever with
+// A countdown that Windows refuses to start would stand at its start for ever with
 // the main window disabled: the reminder's load fails as one short of a
 // control does. Nothing is left on screen, the occurrence stays unwarned,
 // and the next tick tries again.
 TEST_F(ReminderInTheProgram, ACountdownThatCannotStartWarnedNobodyAndTheNextTickTriesAgain) {
     ui.refusedTimers.insert({&reminder, std::string{ReminderWindow::countdownTimer}});
     ui.duringModal[&reminder] = [&] { ADD_FAILURE() << "a reminder that cannot count stayed open"; };
-    tickMainAt({2026, 12, 12, 22, 29, 30});
+    tickMainAt({2026, 12, 12, 22, 29, kWarningSecond});
     EXPECT_FALSE(ui.isLoaded(reminder));
     EXPECT_TRUE(ui.state(main).enabled);
     EXPECT_TRUE(state.reminderShown.empty()) << "the occurrence was marked as warned";
@@ -452,7 +441,7 @@ TEST_F(ReminderInTheProgram, ACountdownThatCannotStartWarnedNobodyAndTheNextTick
     };
     tickMainAt({2026, 12, 12, 22, 29, 31});
     EXPECT_EQ(remindersOpened(), 2);
-    EXPECT_EQ(caption, "28");
+    EXPECT_EQ(caption, kCountdownStartText);
     ASSERT_FALSE(state.reminderShown.empty());
     EXPECT_EQ(state.reminderShown.back().occurrence, (ReminderOccurrence{2026, 12, 12, 22, 30}));
     EXPECT_TRUE(ui.state(main).enabled);
@@ -462,7 +451,7 @@ TEST_F(ReminderInTheProgram, ACountdownThatCannotStartWarnedNobodyAndTheNextTick
 // another due (the computer slept through its countdown and woke in the next
 // day's warning half minute or set minute, or the clock was moved by about a
 // day) is not reused: it closes, and a fresh one opens for the new occurrence
-// at once, with its count from 28, its key guard and its announcement, and
+// at once, with its count from the start, its key guard and its announcement, and
 // its own countdown decides. Whichever of the two clocks ticks first.
 TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayForAFreshOne) {
     struct Case {
@@ -479,7 +468,7 @@ TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayFor
         {"woken in the next day's warning half minute", on(13, 22, 29, 40), "22:30:09", true},
         {"woken in the next day's set minute",          on(13, 22, 30, 20), "22:30:49", true},
         {"the clock set back a day, before the set time", on(11, 22, 29, 45), "22:30:14", true},
-        {"the clock set back a day, to its second 30",    on(11, 22, 29, 30), "22:29:59", false},
+        {"the clock set back a day, to its warning second",    on(11, 22, 29, kWarningSecond), "22:29:59", false},
         {"the clock set forward a day, into the set minute", on(13, 22, 30, 0), "22:30:29", true},
     };
     // clang-format on
@@ -516,12 +505,12 @@ TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayFor
                     }
                 }
             };
-            tickMainAt(on(12, 22, 29, 30));
+            tickMainAt(on(12, 22, 29, kWarningSecond));
 
             ASSERT_EQ(remindersOpened(), 2) << "the old reminder was reused";
             ASSERT_EQ(openings.size(), 2u);
             EXPECT_EQ(openings[1].at, stamp(c.wakes)) << "the fresh reminder opens at once";
-            EXPECT_EQ(openings[1].caption, "28");
+            EXPECT_EQ(openings[1].caption, kCountdownStartText);
             const auto& created = openings[1].calls;
             const auto load = std::find_if(created.rbegin(), created.rend(), [](const std::string& line) {
                 return line.rfind(call({"loadWindow", gbk::提醒关机}), 0) == 0;
@@ -548,12 +537,12 @@ TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayFor
 // the clock moved with no tick since the last one inside the reminder's wait
 // (the computer slept, the clock was set back): not a second left from before.
 TEST_F(ReminderInTheProgram, OnceTheReminderIsGoneTheLabelShowsTheTimeThen) {
-    const services::LocalTime opens{2026, 12, 12, 22, 29, 30};
+    const services::LocalTime opens{2026, 12, 12, 22, 29, kWarningSecond};
     const std::vector<std::pair<const char*, services::LocalTime>> cases{
         {"no change", {2026, 12, 12, 22, 29, 31}},
         {"the clock set back an hour", {2026, 12, 12, 21, 29, 31}},
         {"woken the next morning", {2026, 12, 13, 7, 0, 5}},
-        {"the clock set back a second", {2026, 12, 12, 22, 29, 30}},
+        {"the clock set back a second", {2026, 12, 12, 22, 29, kWarningSecond}},
     };
     for (const auto& [what, closedAt] : cases) {
         SCOPED_TRACE(what);
@@ -575,17 +564,18 @@ TEST_F(ReminderInTheProgram, OnceTheReminderIsGoneTheLabelShowsTheTimeThen) {
 // An overdue countdown's occurrence is over: the clock opens no second
 // reminder for it and asks nothing; the next day's warns as usual.
 TEST_F(ReminderInTheProgram, AfterAnOverdueCountdownTheNextDayWarnsAgain) {
-    const Night night = nightOf({2026, 12, 12, 22, 29, 30}, 4, {2026, 12, 13, 8, 0, 0});
+    const Night night = nightOf({2026, 12, 12, 22, 29, kWarningSecond}, 4, {2026, 12, 13, 8, 0, 0});
     ASSERT_EQ(night.closed, "08:00:00");
     ASSERT_EQ(remindersOpened(), 1);
     ui.duringModal[&reminder] = [&] { ADD_FAILURE() << "a reminder at " << stamp(services.now); };
-    for (auto t = services::LocalTime{2026, 12, 13, 8, 0, 1}; stamp(t) != "22:29:30"; t = fakes::later(t, 1)) {
+    const services::LocalTime nextOpening{2026, 12, 13, 22, 29, kWarningSecond};
+    for (auto t = services::LocalTime{2026, 12, 13, 8, 0, 1}; !(t == nextOpening); t = fakes::later(t, 1)) {
         tickMainAt(t);
     }
     EXPECT_TRUE(services.exitTimes.empty()) << "asked at " << stamp(services.exitTimes.front());
 
     ui.calls.clear();
-    const Night next = nightOf({2026, 12, 13, 22, 29, 30}, -1, {});
+    const Night next = nightOf(nextOpening, -1, {});
     EXPECT_EQ(next.closed, "22:29:59");
     EXPECT_EQ(remindersOpened(), 1);
     EXPECT_EQ(next.firstRequest, "22:29:59");
