@@ -38,7 +38,7 @@ const toolkit::WindowLayout& reminderWindow() {
         .alwaysOnTop = true,
         .escCloses = true,
         .enterMovesFocus = false,
-        .icon = {},
+        .icon = nullptr,
         .controls = kControls,
         .menu = {},
     };
