@@ -1,5 +1,5 @@
 # cmake -DINPUT=file -DOUTPUT=file.cpp -P embed_bytes.cmake
-# Writes tavmoor::layouts::programIcon() returning INPUT's bytes.
+# Writes tavmoor::layouts::programIcon() returning a copy of INPUT's bytes.
 file(READ ${INPUT} hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR size "${hex_length} / 2")
@@ -11,6 +11,8 @@ string(REGEX REPLACE "(${line_of_bytes})" "\\1\n" bytes "${bytes}")
 file(WRITE ${OUTPUT} "// Generated from the program icon; do not edit.
 #include \"layouts/layouts.h\"
 
+#include <iterator>
+
 namespace tavmoor::layouts {
 namespace {
 constexpr std::uint8_t kIcon[${size}] = {
@@ -18,7 +20,7 @@ ${bytes}
 };
 } // namespace
 
-std::span<const std::uint8_t> programIcon() { return kIcon; }
+std::vector<std::uint8_t> programIcon() { return {std::begin(kIcon), std::end(kIcon)}; }
 
 } // namespace tavmoor::layouts
 ")

@@ -4,8 +4,8 @@
 #include "toolkit/layout.h"
 
 #include <cstdint>
-#include <span>
 #include <string_view>
+#include <vector>
 
 namespace tavmoor::layouts {
 
@@ -22,8 +22,10 @@ const toolkit::WindowLayout& mainWindow();
 const toolkit::WindowLayout& reminderWindow();
 
 // The program icon: the .ico file the main window carries, which is also the
-// tray icon and the executable's DEFAULT_ICON. On Windows it is read back
-// from that resource (empty if the executable has none), elsewhere built in.
-std::span<const std::uint8_t> programIcon();
+// tray icon and the executable's DEFAULT_ICON. Each call makes a fresh copy,
+// which the toolkit drops once it has made the icons: nothing holds the file
+// for the whole run. On Windows the copy is put together from that resource
+// (empty if the executable has none), elsewhere from the built-in bytes.
+std::vector<std::uint8_t> programIcon();
 
 } // namespace tavmoor::layouts

@@ -70,7 +70,7 @@ const toolkit::WindowLayout& mainWindow() {
         .alwaysOnTop = false,
         .escCloses = true,
         .enterMovesFocus = false,
-        .icon = programIcon(),
+        .icon = programIcon,
         .controls = kControls,
         .menu = kMenu,
     };

@@ -39,7 +39,7 @@ const toolkit::WindowLayout& reminderWindow() {
         .alwaysOnTop = true,
         .escCloses = true,
         .enterMovesFocus = false,
-        .icon = {},
+        .icon = nullptr,
         .controls = kControls,
         .menu = {},
     };

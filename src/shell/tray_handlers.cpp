@@ -13,7 +13,7 @@ constexpr std::string_view kTooltip = layouts::kProgramName;
 
 } // namespace
 
-toolkit::Bytes trayIconBytes() { return layouts::programIcon(); }
+toolkit::IcoSource trayIconSource() { return layouts::programIcon; }
 
 void mainWindowTrayEvent(toolkit::Toolkit& ui, toolkit::TrayEvent event) {
     const auto& main = layouts::mainWindow();
@@ -32,7 +32,7 @@ void mainWindowSizeChanged(toolkit::Toolkit& ui) {
         return;
     }
     ui.setVisible(main, false);
-    ui.setTrayIcon(main, trayIconBytes(), toolkit::Text{kTooltip});
+    ui.setTrayIcon(main, trayIconSource(), toolkit::Text{kTooltip});
 }
 
 void showHideSelected(toolkit::Toolkit& ui) {
@@ -45,7 +45,7 @@ void showHideSelected(toolkit::Toolkit& ui) {
 
 void quitSelected(toolkit::Toolkit& ui) {
     // Ending the program closes no window, so nothing else would remove the icon.
-    ui.setTrayIcon(layouts::mainWindow(), {}, {});
+    ui.setTrayIcon(layouts::mainWindow(), nullptr, {});
     ui.endProgram(0);
 }
 

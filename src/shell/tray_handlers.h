@@ -6,8 +6,8 @@
 
 namespace tavmoor::shell {
 
-// The .ico file the tray shows after a minimise: the program icon.
-toolkit::Bytes trayIconBytes();
+// Where the .ico file the tray shows after a minimise comes from: the program icon.
+toolkit::IcoSource trayIconSource();
 
 // Tray event: 3 opens the tray menu; 1 and 2 show the window at its normal size.
 void mainWindowTrayEvent(toolkit::Toolkit& ui, toolkit::TrayEvent event);

@@ -6,8 +6,16 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tavmoor::toolkit {
+
+// Where an icon's .ico file comes from: each call makes a fresh copy of the
+// file. Icons are made from such a copy, which is dropped as soon as they
+// are made; an icon made again later (another display scale or small-icon
+// size, the taskbar back) asks for a new one. So nothing holds the file
+// while icons are only shown. Null: no file.
+using IcoSource = std::vector<std::uint8_t> (*)();
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -60,7 +68,7 @@ struct WindowLayout {
     bool alwaysOnTop = false;
     bool escCloses = false;
     bool enterMovesFocus = false;
-    std::span<const std::uint8_t> icon;      // an .ico file; empty: the executable's DEFAULT_ICON
+    IcoSource icon = nullptr;                // null: the executable's DEFAULT_ICON
     std::span<const ControlLayout> controls; // layout order
     std::span<const MenuItemLayout> menu;    // layout order
 };

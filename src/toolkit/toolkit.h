@@ -42,6 +42,8 @@
 //   read as empty, 0 or false.
 #pragma once
 
+#include "toolkit/layout.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -50,8 +52,6 @@
 #include <string_view>
 
 namespace tavmoor::toolkit {
-
-struct WindowLayout;
 
 using Text = std::string; // GBK bytes
 using Bytes = std::span<const std::uint8_t>;
@@ -111,7 +111,7 @@ public:
     virtual PositionState positionState(const WindowLayout& window) = 0;
     virtual void setPositionState(const WindowLayout& window, PositionState state) = 0;
     virtual void setAlwaysOnTop(const WindowLayout& window, bool onTop) = 0;
-    virtual Bytes icon(const WindowLayout& window) = 0;
+    virtual IcoSource icon(const WindowLayout& window) = 0;
     virtual void setEnterMovesFocus(const WindowLayout& window, bool on) = 0;
     // Calls the observer with every message that reaches the window's
     // procedure, before the message is forwarded to the procedure it replaced.
@@ -160,13 +160,14 @@ public:
     virtual void destroyWindow(const WindowLayout& window) = 0;
     [[noreturn]] virtual void endProgram(int exitCode) = 0;
 
-    // The tray. The window's icon in the notification area, made from .ico
-    // bytes, with the tooltip (at most 62 bytes shown): added, or changed when
-    // one is shown; empty or unusable bytes remove it. The toolkit owns the
-    // icon and removes it when the window is destroyed. When the display
-    // scale or the small-icon size changes, the icon is made again from the
-    // same bytes, so they must stay valid while the icon is shown.
-    virtual void setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) = 0;
+    // The tray. The window's icon in the notification area, made from a copy
+    // of the .ico file the source gives, with the tooltip (at most 62 bytes
+    // shown): added, or changed when one is shown; no source, or unusable
+    // bytes, remove it. The toolkit owns the icon and removes it when the
+    // window is destroyed. The copy is dropped once the icon is made; when
+    // the display scale or the small-icon size changes, or the taskbar comes
+    // back at another size, the source is asked for the file again.
+    virtual void setTrayIcon(const WindowLayout& window, IcoSource icoFile, const Text& tooltip) = 0;
     // Pops up the items under the top-level menu item `menu` at the cursor,
     // built afresh; returns when the menu has closed. A chosen item's
     // selected event follows from the message loop.

@@ -299,9 +299,7 @@ void FakeToolkit::setAlwaysOnTop(const WindowLayout& window, bool onTop) {
     }
 }
 
-toolkit::Bytes FakeToolkit::icon(const WindowLayout& window) {
-    return isLoaded(window) ? window.icon : toolkit::Bytes{};
-}
+toolkit::IcoSource FakeToolkit::icon(const WindowLayout& window) { return isLoaded(window) ? window.icon : nullptr; }
 
 void FakeToolkit::setEnterMovesFocus(const WindowLayout& window, bool on) {
     record({"setEnterMovesFocus", window.title, flag(on)});
@@ -529,8 +527,9 @@ void FakeToolkit::endProgram(int exitCode) {
 
 namespace tavmoor::fakes {
 
-void FakeToolkit::setTrayIcon(const WindowLayout& window, toolkit::Bytes icoFile, const Text& tooltip) {
-    record({"setTrayIcon", window.title, "bytes=" + std::to_string(icoFile.size()), "tooltip=" + tooltip});
+void FakeToolkit::setTrayIcon(const WindowLayout& window, toolkit::IcoSource icoFile, const Text& tooltip) {
+    const std::size_t bytes = icoFile != nullptr ? icoFile().size() : 0;
+    record({"setTrayIcon", window.title, "bytes=" + std::to_string(bytes), "tooltip=" + tooltip});
     if (auto* state = find(window)) {
         state->trayIcon = icoFile;
         state->trayTooltip = tooltip;

@@ -5,7 +5,8 @@
 // order, as readable lines in `calls` (names and texts as GBK bytes), e.g.
 //   "setFocus 编辑框1", "setSelectedLength 编辑框1 3",
 //   "messageBox 时间设置错误！ flags=0x10", "event lostFocus 编辑框1",
-//   "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor", "popUpMenuAtTray Tavmoor 托盘菜单".
+//   "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor" (the size of the file its
+//   source gives), "popUpMenuAtTray Tavmoor 托盘菜单".
 // Reads are not recorded. Window-level lines name the window by its title.
 //
 // Every control name and menu caption must be one its window's layout holds
@@ -95,8 +96,8 @@ public:
         std::uint32_t guardedFrom = 0;
         std::string focus;
         toolkit::MessageObserver hook;
-        // The tray icon's .ico bytes (empty: no icon) and tooltip.
-        toolkit::Bytes trayIcon;
+        // Where the tray icon's .ico file comes from (null: no icon), and its tooltip.
+        toolkit::IcoSource trayIcon = nullptr;
         Text trayTooltip;
         // Windows this window disabled as a modal dialog, with their earlier state.
         std::map<const WindowLayout*, bool> disabled;
@@ -193,7 +194,7 @@ public:
     toolkit::PositionState positionState(const WindowLayout& window) override;
     void setPositionState(const WindowLayout& window, toolkit::PositionState state) override;
     void setAlwaysOnTop(const WindowLayout& window, bool onTop) override;
-    toolkit::Bytes icon(const WindowLayout& window) override;
+    toolkit::IcoSource icon(const WindowLayout& window) override;
     void setEnterMovesFocus(const WindowLayout& window, bool on) override;
     void hookWindowProcedure(const WindowLayout& window, toolkit::MessageObserver observer) override;
 
@@ -215,7 +216,7 @@ public:
     bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) override;
     void destroyWindow(const WindowLayout& window) override;
     [[noreturn]] void endProgram(int exitCode) override;
-    void setTrayIcon(const WindowLayout& window, toolkit::Bytes icoFile, const Text& tooltip) override;
+    void setTrayIcon(const WindowLayout& window, toolkit::IcoSource icoFile, const Text& tooltip) override;
     void popUpMenuAtTray(const WindowLayout& window, std::string_view menu) override;
 
 private:

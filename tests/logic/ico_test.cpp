@@ -41,7 +41,8 @@ std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) { return le1
 // --- The committed program icon -------------------------------------------
 
 TEST(ProgramIcon, HeaderAndDirectoryLayout) {
-    const auto icon = layouts::programIcon();
+    const auto file = layouts::programIcon();
+    const std::span<const std::uint8_t> icon = file;
     ASSERT_EQ(icon.size(), kProgramIconBytes);
     EXPECT_EQ(le16(icon, 0), 0u); // reserved
     EXPECT_EQ(le16(icon, 2), 1u); // icon
@@ -66,7 +67,8 @@ TEST(ProgramIcon, HeaderAndDirectoryLayout) {
 }
 
 TEST(ProgramIcon, ImagesAreUncompressed32BitDibsWithMatchingMasks) {
-    const auto images = parseIco(layouts::programIcon());
+    const auto icon = layouts::programIcon();
+    const auto images = parseIco(icon);
     ASSERT_EQ(images.size(), kProgramIconSides.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         SCOPED_TRACE(i);
@@ -132,7 +134,8 @@ TEST(ProgramIcon, ParsesToItsFiveImages) {
 
 TEST(ProgramIcon, EveryShortenedCopyIsRejected) {
     // The last image ends at the last byte, so no prefix of the file is usable.
-    const auto icon = layouts::programIcon();
+    const auto file = layouts::programIcon();
+    const std::span<const std::uint8_t> icon = file;
     for (std::size_t length = 0; length < icon.size(); ++length) {
         ASSERT_TRUE(parseIco(icon.first(length)).empty()) << length;
     }

@@ -20,7 +20,8 @@ TEST(Layouts, MainWindowSettings) {
     EXPECT_FALSE(w.visible);
     EXPECT_TRUE(w.escCloses);
     EXPECT_FALSE(w.enterMovesFocus);
-    EXPECT_EQ(w.icon.size(), 99678u);
+    ASSERT_NE(w.icon, nullptr);
+    EXPECT_EQ(w.icon().size(), 99678u);
 }
 
 TEST(Layouts, ReminderWindowSettings) {
@@ -31,7 +32,7 @@ TEST(Layouts, ReminderWindowSettings) {
     EXPECT_TRUE(w.visible);
     EXPECT_TRUE(w.alwaysOnTop);
     EXPECT_TRUE(w.escCloses);
-    EXPECT_TRUE(w.icon.empty()) << "it takes the executable's icon";
+    EXPECT_EQ(w.icon, nullptr) << "it takes the executable's icon";
     EXPECT_TRUE(w.menu.empty());
 }
 

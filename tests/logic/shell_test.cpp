@@ -55,7 +55,7 @@ TEST_F(Shell, TheCreatedHandlerRunsItsStepsInOrder) {
                                          "23\xb7\xd6"
                                          "57\xc3\xeb"}),
                                    "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor"));
-    EXPECT_EQ(ui.state(mainWindow()).trayIcon.data(), mainWindow().icon.data()) << "the main window's own icon";
+    EXPECT_EQ(ui.state(mainWindow()).trayIcon, mainWindow().icon) << "the main window's own icon";
     EXPECT_TRUE(state.reminderShown.empty());
     EXPECT_FALSE(ui.visible(mainWindow())) << "the start-up never shows the main window";
 }

@@ -52,7 +52,8 @@ protected:
 };
 
 TEST_F(TrayHandlers, TheIconIsUpFromTheStart) {
-    EXPECT_EQ(main().trayIcon.size(), 99678u);
+    ASSERT_NE(main().trayIcon, nullptr) << "no icon up";
+    EXPECT_EQ(main().trayIcon().size(), 99678u);
     EXPECT_EQ(main().trayTooltip, "Tavmoor");
     EXPECT_FALSE(main().visible);
 }
@@ -83,7 +84,7 @@ TEST_F(TrayHandlers, AMinimiseHidesTheWindowAndSetsTheIconAgain) {
     ui.setPositionState(mainWindow(), minimised);
     EXPECT_THAT(steps(), ElementsAre("setPositionState Tavmoor 2", "setVisible Tavmoor 0",
                                      "setTrayIcon Tavmoor bytes=99678 tooltip=Tavmoor"));
-    EXPECT_EQ(main().trayIcon.data(), shell::trayIconBytes().data());
+    EXPECT_EQ(main().trayIcon, mainWindow().icon) << "the program icon, as the main window's";
     EXPECT_FALSE(main().visible);
     EXPECT_EQ(main().positionState, minimised);
 }
@@ -124,7 +125,7 @@ TEST_F(TrayHandlers, QuitRemovesTheIconThenEndsWithExitCode0) {
         EXPECT_EQ(ended.code, 0);
     }
     EXPECT_THAT(steps(), ElementsAre("setTrayIcon Tavmoor bytes=0 tooltip=", "endProgram 0"));
-    EXPECT_TRUE(main().trayIcon.empty());
+    EXPECT_EQ(main().trayIcon, nullptr);
 }
 
 // The icon file as committed to the sources.
@@ -138,11 +139,13 @@ std::vector<std::uint8_t> committedProgramIcon() {
 TEST_F(TrayHandlers, TheTrayBytesAreTheCommittedIconFileByteForByte) {
     const auto committed = committedProgramIcon();
     ASSERT_EQ(committed.size(), 99678u) << "the committed tavmoor.ico could not be read";
-    const auto bytes = shell::trayIconBytes();
+    const toolkit::IcoSource source = shell::trayIconSource();
+    ASSERT_NE(source, nullptr);
+    const auto bytes = source();
     ASSERT_EQ(bytes.size(), committed.size());
     const auto differ = std::mismatch(bytes.begin(), bytes.end(), committed.begin());
     EXPECT_EQ(differ.first, bytes.end()) << "the bytes differ first at offset " << (differ.first - bytes.begin());
-    EXPECT_EQ(bytes.data(), mainWindow().icon.data()) << "the tray and the window share one copy of the bytes";
+    EXPECT_EQ(source, mainWindow().icon) << "the tray and the window take the icon from one source";
 }
 
 } // namespace

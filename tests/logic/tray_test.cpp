@@ -277,8 +277,11 @@ public:
     void setRetryTimer(bool running) override { requests.push_back(running ? "timer on" : "timer off"); }
 };
 
-const Bytes kIcon{'I'};
-const Bytes kGarbage{'x'};
+// The double's files: a usable one and one no icon can be made from.
+std::vector<std::uint8_t> usableFile() { return {'I'}; }
+std::vector<std::uint8_t> unusableFile() { return {'x'}; }
+constexpr toolkit::IcoSource kIcon = usableFile;
+constexpr toolkit::IcoSource kGarbage = unusableFile;
 
 class TrayIconRequests : public testing::Test {
 protected:
@@ -451,6 +454,37 @@ TEST_F(TrayIconRequests, ANewIconSizeBringsBackNoIconThatWasRemoved) {
     EXPECT_TRUE(shell.requests.empty());
     EXPECT_THAT(shell.made, ElementsAre("1 at 16"));
     EXPECT_EQ(icon.current(), 0u);
+}
+
+// How many copies of its file the counted source has given.
+int copiesGiven = 0;
+std::vector<std::uint8_t> countedFile() {
+    ++copiesGiven;
+    return {'I'};
+}
+
+// No copy of the file is kept between two icons: each one made, at the
+// start, at a new size or for a taskbar back at another size, is made from a
+// copy the source gives then.
+TEST_F(TrayIconRequests, EveryIconMadeComesFromAFreshCopyOfTheFile) {
+    copiesGiven = 0;
+    icon.set(countedFile, "Tavmoor");
+    EXPECT_EQ(copiesGiven, 1) << "the first icon";
+
+    shell.size = 24;
+    icon.sizeMayHaveChanged();
+    EXPECT_EQ(copiesGiven, 2) << "made again at a new size";
+
+    shell.iconThere = false;
+    shell.size = 16;
+    icon.taskbarCreated();
+    EXPECT_EQ(copiesGiven, 3) << "made again for a taskbar back at another size";
+
+    shell.iconThere = false;
+    icon.taskbarCreated();
+    icon.sizeMayHaveChanged();
+    EXPECT_EQ(copiesGiven, 3) << "the same size: no icon made, no copy asked for";
+    EXPECT_THAT(shell.made, ElementsAre("1 at 16", "2 at 24", "3 at 16"));
 }
 
 TEST(TrayIconLifetime, TheHandleHeldIsDestroyedWithTheIcon) {

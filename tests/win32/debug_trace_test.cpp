@@ -109,9 +109,8 @@ TEST_F(Trace, ATrayIconTheShellRefusesIsTraced) {
     {
         toolkit::win32::WindowTray first(window);
         toolkit::win32::WindowTray second(window);
-        EXPECT_EQ(debugOutput.during([&] { first.set(layouts::programIcon(), "Tavmoor"); }),
-                  std::vector<std::string>{});
-        const auto lines = debugOutput.during([&] { second.set(layouts::programIcon(), "Tavmoor"); });
+        EXPECT_EQ(debugOutput.during([&] { first.set(layouts::programIcon, "Tavmoor"); }), std::vector<std::string>{});
+        const auto lines = debugOutput.during([&] { second.set(layouts::programIcon, "Tavmoor"); });
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("Shell_NotifyIconW NIM_ADD failed with error ", 0), 0u) << lines[0];
         EXPECT_TRUE(lines[0].ends_with("(tray icon)\n")) << lines[0];

@@ -202,7 +202,9 @@ TEST_F(Layouts, TheMainWindowCarriesTheProgramIconAndTheReminderTheExecutables) 
     const HWND main = loadMain();
     EXPECT_NE(SendMessageW(main, WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_NE(SendMessageW(main, WM_GETICON, ICON_SMALL, 0), 0);
-    EXPECT_EQ(ui->icon(mainWindow()).size(), 99678u);
+    const IcoSource icon = ui->icon(mainWindow());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon().size(), 99678u);
 
     ui->onCreated(reminderWindow(), [&] {
         const HWND reminder = ui->windowHandle(reminderWindow());

@@ -166,7 +166,8 @@ TEST_F(Tray, TheTrayIconIsThe16PixelImage) {
 
 TEST_F(Tray, UnusableBytesRemoveTheIconAndDestroyItsHandle) {
     const HICON shown = ui->trayIcon(mainWindow());
-    const std::uint8_t garbage[] = {0, 0, 1, 0, 0, 0};
+    // A header that announces no image.
+    const IcoSource garbage = [] { return std::vector<std::uint8_t>{0, 0, 1, 0, 0, 0}; };
     ui->setTrayIcon(mainWindow(), garbage, "Tavmoor");
     EXPECT_EQ(ui->trayIcon(mainWindow()), nullptr);
     ICONINFO info{};
@@ -293,7 +294,7 @@ TEST_F(StandInTray, AChangeOfTheNotificationAreasScaleMakesTheIconAgainAtTheNewS
     const int side144 = systemMetric(SM_CXSMICON, 144);
     ASSERT_GT(side144, 16) << "no larger small-icon size at 150 % on this system";
     WindowTray tray(window, system());
-    tray.set(layouts::programIcon(), "Tavmoor");
+    tray.set(layouts::programIcon, "Tavmoor");
     const HICON at96 = tray.handle();
     ASSERT_EQ(iconSide(at96), 16);
 
@@ -325,7 +326,7 @@ TEST_F(StandInTray, TheIconAddedAgainForANewTaskbarIsMadeAtItsSize) {
     ASSERT_GT(side144, 16) << "no larger small-icon size at 150 % on this system";
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     WindowTray tray(window, system());
-    tray.set(layouts::programIcon(), "Tavmoor");
+    tray.set(layouts::programIcon, "Tavmoor");
     const HICON at96 = tray.handle();
     ASSERT_EQ(iconSide(at96), 16);
 

@@ -1,6 +1,6 @@
 // On Windows the program icon is carried once, as the executable's
-// DEFAULT_ICON resource; the .ico file the main window's layout carries is
-// put together again from it, byte for byte the file the resource was made
+// DEFAULT_ICON resource; each copy of the .ico file asked for is put
+// together again from it, byte for byte the file the resource was made
 // from: the header, the directory and the images back to back in its order.
 #include "layouts/layouts.h"
 
@@ -89,9 +89,6 @@ std::vector<std::uint8_t> readIconFile() {
 
 } // namespace
 
-std::span<const std::uint8_t> programIcon() {
-    static const std::vector<std::uint8_t> file = readIconFile();
-    return file;
-}
+std::vector<std::uint8_t> programIcon() { return readIconFile(); }
 
 } // namespace tavmoor::layouts

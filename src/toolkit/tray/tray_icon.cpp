@@ -3,6 +3,7 @@
 #include "toolkit/tray/tray.h"
 
 #include <utility>
+#include <vector>
 
 namespace tavmoor::toolkit {
 
@@ -12,12 +13,12 @@ TrayIcon::~TrayIcon() {
     }
 }
 
-void TrayIcon::set(Bytes icoFile, std::string_view tooltip) {
+void TrayIcon::set(IcoSource icoFile, std::string_view tooltip) {
     const int size = area_.iconSize();
-    const IconHandle icon = area_.makeIcon(icoFile);
+    const IconHandle icon = makeIcon(icoFile);
     const IconHandle previous = current_;
     current_ = icon;
-    icoFile_ = icon != 0 ? icoFile : Bytes{};
+    icoFile_ = icon != 0 ? icoFile : nullptr;
     size_ = size;
     tooltip_ = trayTooltip(tooltip);
     if (previous != 0) {
@@ -50,7 +51,7 @@ void TrayIcon::taskbarCreated() {
     }
     IconHandle previous = 0;
     if (const int size = area_.iconSize(); size != size_) {
-        if (const IconHandle remade = area_.makeIcon(icoFile_); remade != 0) {
+        if (const IconHandle remade = makeIcon(icoFile_); remade != 0) {
             previous = std::exchange(current_, remade);
             size_ = size;
         }
@@ -77,6 +78,14 @@ void TrayIcon::retry() {
     } else if (retriesLeft_ == 0) {
         area_.setRetryTimer(false);
     }
+}
+
+IconHandle TrayIcon::makeIcon(IcoSource icoFile) {
+    if (icoFile == nullptr) {
+        return 0;
+    }
+    const std::vector<std::uint8_t> file = icoFile();
+    return area_.makeIcon(file);
 }
 
 // A refused add is tried again a little later, a limited number of times.

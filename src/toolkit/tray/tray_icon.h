@@ -46,21 +46,21 @@ public:
     // Destroys the handle it holds; the shell is not asked.
     ~TrayIcon();
 
-    // Shows the icon made from the bytes with the tooltip (cut to 62 bytes):
-    // a modify when an icon is shown, else an add; without an icon (empty or
-    // unusable bytes) it removes the one shown. The previous handle is
-    // destroyed each time; the new one is recorded even when the shell
-    // refused it. The bytes are kept (not copied) to make the icon again at
-    // another size: they must stay valid while the icon is shown.
-    void set(Bytes icoFile, std::string_view tooltip);
+    // Shows the icon made from the source's file with the tooltip (cut to 62
+    // bytes): a modify when an icon is shown, else an add; without an icon
+    // (no source, or unusable bytes) it removes the one shown. The previous
+    // handle is destroyed each time; the new one is recorded even when the
+    // shell refused it. The file is dropped once the icon is made; the
+    // source is kept to make the icon again at another size.
+    void set(IcoSource icoFile, std::string_view tooltip);
     // The display scale or the system's small-icon size may have changed: an
     // icon shown at another size than the one asked for now is made again
-    // from its bytes at the new size, and changed in place.
+    // from a fresh copy of its file at the new size, and changed in place.
     void sizeMayHaveChanged();
     // The taskbar was (re)created, and every icon with it: add ours again,
-    // made anew from its bytes when the notification area's icon size is not
-    // the one it was made at (the taskbar came back on another monitor or
-    // at another scale).
+    // made anew from a fresh copy of its file when the notification area's
+    // icon size is not the one it was made at (the taskbar came back on
+    // another monitor or at another scale).
     void taskbarCreated();
     // The retry timer: add a refused icon again, for a limited number of times.
     void retry();
@@ -69,13 +69,15 @@ public:
     bool retrying() const { return retriesLeft_ > 0; }
 
 private:
+    // The icon from a fresh copy of the source's file, dropped once it is made.
+    IconHandle makeIcon(IcoSource icoFile);
     void add();
     void startRetries();
     void stopRetries();
 
     NotifyArea& area_;
     IconHandle current_ = 0;
-    Bytes icoFile_;
+    IcoSource icoFile_ = nullptr;
     int size_ = 0; // the size current_ was made at
     std::string tooltip_;
     int retriesLeft_ = 0;

@@ -185,7 +185,7 @@ void Win32Toolkit::setAlwaysOnTop(const WindowLayout& window, bool onTop) {
     }
 }
 
-Bytes Win32Toolkit::icon(const WindowLayout& window) { return window.icon; }
+IcoSource Win32Toolkit::icon(const WindowLayout& window) { return window.icon; }
 
 void Win32Toolkit::setEnterMovesFocus(const WindowLayout& window, bool on) {
     if (Window* loaded = find(window)) {

@@ -60,7 +60,7 @@ public:
     PositionState positionState(const WindowLayout& window) override;
     void setPositionState(const WindowLayout& window, PositionState state) override;
     void setAlwaysOnTop(const WindowLayout& window, bool onTop) override;
-    Bytes icon(const WindowLayout& window) override;
+    IcoSource icon(const WindowLayout& window) override;
     void setEnterMovesFocus(const WindowLayout& window, bool on) override;
     void hookWindowProcedure(const WindowLayout& window, MessageObserver observer) override;
 
@@ -82,7 +82,7 @@ public:
     bool loadWindow(const WindowLayout& window, const WindowLayout* parent, bool asDialog) override;
     void destroyWindow(const WindowLayout& window) override;
     [[noreturn]] void endProgram(int exitCode) override;
-    void setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) override;
+    void setTrayIcon(const WindowLayout& window, IcoSource icoFile, const Text& tooltip) override;
     void popUpMenuAtTray(const WindowLayout& window, std::string_view menu) override;
     // The handle of the window's tray icon now shown, or null (tray_operations.cpp).
     HICON trayIcon(const WindowLayout& window) const;

@@ -9,7 +9,7 @@
 
 namespace tavmoor::toolkit::win32 {
 
-void Window::setTrayIcon(Bytes icoFile, std::string_view tooltip) {
+void Window::setTrayIcon(IcoSource icoFile, std::string_view tooltip) {
     if (!tray_) {
         tray_ = std::make_unique<WindowTray>(hwnd_);
     }
@@ -35,7 +35,7 @@ std::optional<LRESULT> Window::handleTrayMessage(UINT message, WPARAM wParam, LP
     return std::nullopt;
 }
 
-void Win32Toolkit::setTrayIcon(const WindowLayout& window, Bytes icoFile, const Text& tooltip) {
+void Win32Toolkit::setTrayIcon(const WindowLayout& window, IcoSource icoFile, const Text& tooltip) {
     if (Window* loaded = find(window)) {
         loaded->setTrayIcon(icoFile, tooltip);
     }

@@ -30,8 +30,8 @@ public:
     WindowTray& operator=(const WindowTray&) = delete;
     ~WindowTray() override = default;
 
-    void set(Bytes icoFile, std::string_view tooltip) { icon_.set(icoFile, tooltip); }
-    void clear() { icon_.set({}, {}); }
+    void set(IcoSource icoFile, std::string_view tooltip) { icon_.set(icoFile, tooltip); }
+    void clear() { icon_.set(nullptr, {}); }
     HICON handle() const { return reinterpret_cast<HICON>(icon_.current()); }
     // A display changed its scale: the notification area's may be among them.
     void scaleChanged() { icon_.sizeMayHaveChanged(); }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace tavmoor::toolkit::win32 {
 namespace {
@@ -132,13 +133,15 @@ void Window::onDpiChanged(WPARAM wParam, const RECT& suggested) {
 }
 
 // The window is handed the new icons before the old ones are destroyed: it
-// must never hold (and draw, or give out) a handle that is already gone.
+// must never hold (and draw, or give out) a handle that is already gone. The
+// layout's .ico file is asked for once for both, and dropped with them made.
 void Window::applyIcons() {
     const int bigSize = systemMetric(SM_CXICON, dpi_);
     const int smallSize = systemMetric(SM_CXSMICON, dpi_);
-    const bool fromLayout = !layout_.icon.empty();
+    const bool fromLayout = layout_.icon != nullptr;
+    const std::vector<std::uint8_t> file = fromLayout ? layout_.icon() : std::vector<std::uint8_t>{};
     const auto make = [&](int size) {
-        return fromLayout ? iconFromIcoFile(layout_.icon, size) : defaultIcon(host_.instance(), size);
+        return fromLayout ? iconFromIcoFile(file, size) : defaultIcon(host_.instance(), size);
     };
     UniqueIcon nextBig = make(bigSize);
     UniqueIcon nextSmall = make(smallSize);

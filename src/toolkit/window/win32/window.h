@@ -105,7 +105,7 @@ public:
     std::string text(Control& control);
 
     // The tray icon and the tray menu (tray_operations.cpp).
-    void setTrayIcon(Bytes icoFile, std::string_view tooltip);
+    void setTrayIcon(IcoSource icoFile, std::string_view tooltip);
     HICON trayIcon() const { return tray_ ? tray_->handle() : nullptr; }
     void popUpMenuAtTray(std::size_t topIndex);
 
