@@ -280,7 +280,8 @@ TEST_F(Clock, SetTimeReachedWhileRunning) {
 TEST_F(Clock, TheReminderOpensModalOverTheMainWindow) {
     setFields("22", "30");
     tickAt(at(22, 29, 30));
-    EXPECT_THAT(ui.calls, testing::Contains(fakes::call({"loadWindow", gbk::提醒关机, "parent=Tavmoor dialog"})));
+    EXPECT_THAT(ui.calls,
+                testing::Contains(fakes::call({"loadWindow", gbk::窗口标题_提醒关机, "parent=Tavmoor dialog"})));
     EXPECT_EQ(reminderShown, (RemindersShown{{{2026, 12, 12, 22, 30}, false}}));
 }
 
@@ -557,7 +558,8 @@ TEST_F(Clock, TheTickEndsAtOnceWhenTheReminderTookTheMainWindowWithIt) {
         ui.destroyWindow(reminder);
     };
     tickAt(at(22, 29, 30));
-    EXPECT_EQ(ui.calls.back(), fakes::call({"event destroyed", gbk::提醒关机})) << "nothing after the reminder went";
+    EXPECT_EQ(ui.calls.back(), fakes::call({"event destroyed", gbk::窗口标题_提醒关机}))
+        << "nothing after the reminder went";
     EXPECT_THAT(requests, IsEmpty());
     EXPECT_TRUE(ui.quitPosted);
 }
