@@ -22,8 +22,12 @@ inline constexpr std::string_view 分组框1 = "\xb7\xd6\xd7\xe9\xbf\xf2" "1"; /
 inline constexpr std::string_view 分组框2 = "\xb7\xd6\xd7\xe9\xbf\xf2" "2"; // 分组框2
 inline constexpr std::string_view 提醒关机 = "\xcc\xe1\xd0\xd1\xb9\xd8\xbb\xfa"; // 提醒关机
 inline constexpr std::string_view 托盘菜单 = "\xcd\xd0\xc5\xcc\xb2\xcb\xb5\xa5"; // 托盘菜单
+inline constexpr std::string_view 菜单项_显示隐藏窗口 = "\xb2\xcb\xb5\xa5\xcf\xee_\xcf\xd4\xca\xbe\xd2\xfe\xb2\xd8\xb4\xb0\xbf\xda"; // 菜单项_显示隐藏窗口
+inline constexpr std::string_view 菜单项_开机自动运行 = "\xb2\xcb\xb5\xa5\xcf\xee_\xbf\xaa\xbb\xfa\xd7\xd4\xb6\xaf\xd4\xcb\xd0\xd0"; // 菜单项_开机自动运行
+inline constexpr std::string_view 菜单项_退出 = "\xb2\xcb\xb5\xa5\xcf\xee_\xcd\xcb\xb3\xf6"; // 菜单项_退出
 
 // Texts shown by the layouts.
+inline constexpr std::string_view 窗口标题_提醒关机 = "\xcc\xe1\xd0\xd1\xb9\xd8\xbb\xfa"; // 提醒关机, the reminder window's title
 inline constexpr std::string_view 重启 = "\xd6\xd8\xc6\xf4"; // 重启
 inline constexpr std::string_view 关机 = "\xb9\xd8\xbb\xfa"; // 关机
 inline constexpr std::string_view 保存关机时间 = "\xb1\xa3\xb4\xe6\xb9\xd8\xbb\xfa\xca\xb1\xbc\xe4"; // 保存关机时间

@@ -51,12 +51,12 @@ constexpr std::array kControls{
 // The only top-level menu is not visible, so the window has no menu bar; it
 // serves as the tray icon's pop-up menu.
 constexpr std::array kMenu{
-    MenuItemLayout{.caption = gbk::托盘菜单, .level = 0, .visible = false},
-    MenuItemLayout{.caption = gbk::显示隐藏窗口, .level = 1},
+    MenuItemLayout{.name = gbk::托盘菜单, .caption = gbk::托盘菜单, .level = 0, .visible = false},
+    MenuItemLayout{.name = gbk::菜单项_显示隐藏窗口, .caption = gbk::显示隐藏窗口, .level = 1},
     MenuItemLayout{.caption = "-", .level = 1},
-    MenuItemLayout{.caption = gbk::开机自动运行, .level = 1},
+    MenuItemLayout{.name = gbk::菜单项_开机自动运行, .caption = gbk::开机自动运行, .level = 1},
     MenuItemLayout{.caption = "-", .level = 1},
-    MenuItemLayout{.caption = gbk::退出, .level = 1},
+    MenuItemLayout{.name = gbk::菜单项_退出, .caption = gbk::退出, .level = 1},
 };
 
 } // namespace

@@ -32,7 +32,7 @@ constexpr std::array kControls{
 
 const toolkit::WindowLayout& reminderWindow() {
     static const toolkit::WindowLayout layout{
-        .title = gbk::提醒关机,
+        .title = gbk::窗口标题_提醒关机,
         .width = 175,
         .height = 108,
         .visible = true,

@@ -24,11 +24,12 @@ struct MainWindow {
     // The timer control that ticks once a second for the whole run.
     static constexpr std::string_view secondTimer = gbk::时钟1;
 
-    // The tray icon's pop-up menu and its items, by caption.
+    // The tray icon's pop-up menu and its items, by their layout names: a
+    // caption is only what the item shows.
     static constexpr std::string_view trayMenu = gbk::托盘菜单;
-    static constexpr std::string_view showHideItem = gbk::显示隐藏窗口;
-    static constexpr std::string_view autostartItem = gbk::开机自动运行;
-    static constexpr std::string_view quitItem = gbk::退出;
+    static constexpr std::string_view showHideItem = gbk::菜单项_显示隐藏窗口;
+    static constexpr std::string_view autostartItem = gbk::菜单项_开机自动运行;
+    static constexpr std::string_view quitItem = gbk::菜单项_退出;
 };
 
 struct ReminderWindow {

@@ -38,8 +38,8 @@ char halfWidthOf(unsigned char lead, unsigned char trail) {
     return 0;
 }
 
-// Saturates long exponents and integers well beyond anything a double or an
-// int can hold, so that no digit string can overflow the accumulator.
+// Saturates long exponents well beyond anything a double can hold, so that no
+// digit string can overflow the accumulator.
 constexpr std::int64_t kSaturation = std::int64_t{1} << 40;
 
 std::int64_t appendDigit(std::int64_t value, char digit) {
@@ -202,31 +202,6 @@ std::optional<double> writtenNumber(std::string_view gbk) {
     }
     const double value = toDouble(whole, fraction, takeExponent(in));
     return negative ? -value : value;
-}
-
-int textToInteger(std::string_view gbk) { return writtenInteger(gbk).value_or(0); }
-
-std::optional<int> writtenInteger(std::string_view gbk) {
-    const std::string text = halfWidth(gbk);
-    Scanner in{text};
-    in.skipWhiteSpace();
-    const bool negative = in.takeNegativeSign();
-    const std::string_view digits = in.takeDigits();
-    if (digits.empty()) {
-        return std::nullopt;
-    }
-    std::int64_t magnitude = 0;
-    for (const char digit : digits) {
-        magnitude = appendDigit(magnitude, digit);
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<int>::max()) {
-        return std::numeric_limits<int>::max();
-    }
-    if (value < std::numeric_limits<int>::min()) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(value);
 }
 
 } // namespace tavmoor::schedule

@@ -28,13 +28,4 @@ double textToNumber(std::string_view gbk);
 // "-", "."), where textToNumber gives 0.
 std::optional<double> writtenNumber(std::string_view gbk);
 
-// The text read as a decimal integer after the half-width pass: leading white
-// space, an optional sign, decimal digits up to the first non-digit; no digits
-// gives 0. A value beyond the range of int saturates at its nearest end.
-int textToInteger(std::string_view gbk);
-
-// The same reading, but nothing when the text has no digits where the
-// reading looks for them (empty, "abc", "-"), where textToInteger gives 0.
-std::optional<int> writtenInteger(std::string_view gbk);
-
 } // namespace tavmoor::schedule

@@ -1,7 +1,7 @@
 // The system services the program's handlers use besides the toolkit: files
 // beside the executable, local time, power requests with the privilege they
-// need, the registry, the current directory and the executable's name. One
-// Win32 implementation; tests use a double.
+// need, the registry, and where the executable lies. One Win32
+// implementation; tests use a double.
 #pragma once
 
 #include "services/access_token.h"
@@ -15,9 +15,9 @@
 
 namespace tavmoor::services {
 
-// Registry roots, with the numbers the registry operations give them
-// (registry.h); any other number means currentUser.
-enum class RegistryRoot : int { classesRoot = 1, currentConfig = 2, currentUser = 3, localMachine = 4, users = 5 };
+// The registry roots the program writes under: HKEY_CURRENT_USER and
+// HKEY_LOCAL_MACHINE.
+enum class RegistryRoot { currentUser, localMachine };
 // An open registry key; 0 is no key.
 using RegistryKey = std::uintptr_t;
 // Access masks, with the values of the Windows headers (no registry view flag).
@@ -41,8 +41,6 @@ public:
     virtual LocalTime localTime() = 0;
 
     // Power requests and the privilege they need, one system call each.
-    // The platform id of the running system (2: the NT family).
-    virtual unsigned long platformId() = 0;
     // The current process's token opened with `access`; null when it cannot be.
     virtual std::unique_ptr<AccessToken> openProcessToken(unsigned long access) = 0;
     // The identifier of the privilege `name` on the local system (a failed
@@ -51,8 +49,6 @@ public:
     // Asks Windows to end the session with `flags` (ExitWindowsEx, reason 0);
     // true when the request was accepted.
     virtual bool exitWindows(unsigned flags) = 0;
-    // Suspends (or hibernates) the machine; true when accepted.
-    virtual bool setSystemPowerState(bool suspend, bool force) = 0;
 
     // Registry primitives; key paths and value names are GBK. Each open or
     // created key is closed with closeRegistryKey. An empty key path names
@@ -69,10 +65,11 @@ public:
     virtual bool removeRegistryKey(RegistryRoot root, std::string_view path) = 0;
     virtual void closeRegistryKey(RegistryKey key) = 0;
 
-    // The process's current directory, GBK, as the system gives it: no
-    // trailing backslash except at a drive root ("C:\"). Empty when it
-    // cannot be read; nullopt when it has no GBK form.
-    virtual std::optional<std::string> currentDirectory() = 0;
+    // The executable's folder as recorded at start-up, GBK, named as Windows
+    // names a directory: no trailing backslash except at a drive root
+    // ("C:\"). Empty when the executable's path could not be read; nullopt
+    // when it has no GBK form.
+    virtual std::optional<std::string> executableFolder() = 0;
     // The executable's file name with its extension, as recorded at start-up,
     // GBK; nullopt when it has no GBK form.
     virtual std::optional<std::string> executableName() = 0;

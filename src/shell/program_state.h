@@ -8,7 +8,7 @@ namespace tavmoor::shell {
 struct ProgramState {
     // Set once Windows asks whether the session may end; never cleared. From
     // then on a close of the main window goes ahead instead of hiding it.
-    int sessionEnding = 0;
+    bool sessionEnding = false;
     // Every occurrence of the set time the reminder window opened for, and
     // whether it opened late (inside the set minute): it does not open again
     // for any of them, even with the clock set back, but does for the next

@@ -6,12 +6,12 @@ namespace tavmoor::shell {
 
 void sessionEndHook(ProgramState& state, unsigned message) {
     if (message == toolkit::kWmQueryEndSession) {
-        state.sessionEnding = 1;
+        state.sessionEnding = true;
     }
 }
 
 bool mainWindowCloseQuery(toolkit::Toolkit& ui, const ProgramState& state) {
-    if (state.sessionEnding == 1) {
+    if (state.sessionEnding) {
         return true;
     }
     ui.setPositionState(layouts::mainWindow(), toolkit::PositionState::minimised);

@@ -23,26 +23,34 @@ void setMarks(toolkit::Toolkit& ui, bool on) {
 // Nothing is stored when the command has no GBK form: a value naming some
 // other file would start nothing, yet show as switched on.
 void switchOn(services::Services& services) {
-    const auto directory = services.currentDirectory();
+    const auto folder = services.executableFolder();
     const auto name = services.executableName();
-    if (!directory || !name) {
+    if (!folder || !name) {
         return;
     }
-    const std::string command = autostartCommand(*directory, *name);
+    const std::string command = autostartCommand(*folder, *name);
     if (!writeRegistryValue(services, kMachineRoot, kAutostartPath, command)) {
         writeRegistryValue(services, kUserRoot, kAutostartPath, command);
     }
 }
 
+// The value, or failing that a key of its name under the Run key, as some
+// tools store a start-up entry.
+void deleteStored(services::Services& services, services::RegistryRoot root) {
+    if (!deleteRegistryValue(services, root, kAutostartPath)) {
+        deleteRegistryKey(services, root, kAutostartPath);
+    }
+}
+
 void switchOff(services::Services& services) {
-    deleteRegistryValue(services, kMachineRoot, kAutostartPath);
-    deleteRegistryValue(services, kUserRoot, kAutostartPath);
+    deleteStored(services, kMachineRoot);
+    deleteStored(services, kUserRoot);
 }
 
 } // namespace
 
-std::string autostartCommand(std::string_view directory, std::string_view executableName) {
-    std::string command{directory};
+std::string autostartCommand(std::string_view folder, std::string_view executableName) {
+    std::string command{folder};
     command += '\\';
     command += executableName;
     if (command.find(' ') != std::string::npos) {

@@ -4,7 +4,8 @@
 //
 // The machine-wide Run key comes first. A standard user cannot write there,
 // so when that write fails the value goes under the user's own Run key; a
-// value in either place counts, and switching off deletes both. The marks
+// value in either place counts, and switching off deletes both (or, where
+// no value is deleted, a key of its name under the Run key). The marks
 // are set before the registry is touched and, once the switch is done, set
 // again from what the registry holds, so they never show a choice that was
 // not stored.
@@ -27,10 +28,10 @@ inline constexpr services::RegistryRoot kUserRoot = services::RegistryRoot::curr
 inline constexpr std::string_view kAutostartPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\Tavmoor";
 static_assert(kAutostartPath.ends_with(layouts::kProgramName), "the Run value is named after the program");
 
-// The command Windows runs: the directory, "\", the executable name. A drive
+// The command Windows runs: the executable's folder, "\", its name. A drive
 // root keeps its own backslash (C:\ gives C:\\x.exe). In double quotes
 // when it holds a space, so Windows cannot take a prefix of it for the program.
-std::string autostartCommand(std::string_view directory, std::string_view executableName);
+std::string autostartCommand(std::string_view folder, std::string_view executableName);
 
 // The start-up check: both marks on when a value is stored in either place.
 void showAutostartState(toolkit::Toolkit& ui, services::Services& services);

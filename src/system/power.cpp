@@ -3,12 +3,12 @@
 namespace tavmoor::system {
 namespace {
 
-unsigned exitFlagsFor(PowerKind kind, unsigned long platformId) {
+std::optional<unsigned> requestFlags(PowerKind kind) {
     switch (kind) {
-    case PowerKind::powerOff: return platformId == kPlatformNt ? kEwxPowerOff : kEwxShutdown;
+    case PowerKind::powerOff: return kEwxPowerOff;
     case PowerKind::restart: return kEwxReboot;
-    default: return kEwxLogOff;
     }
+    return std::nullopt;
 }
 
 // The privilege is left enabled: nothing is restored after the request.
@@ -25,38 +25,20 @@ bool enableShutdownPrivilege(services::Services& services) {
 
 } // namespace
 
-bool isPowerKind(PowerKind kind) {
-    const int number = static_cast<int>(kind);
-    return number >= static_cast<int>(PowerKind::powerOff) && number <= static_cast<int>(PowerKind::hibernate);
-}
-
-PowerRequest powerRequestFor(PowerKind kind, bool force, unsigned long platformId) {
-    if (!isPowerKind(kind)) {
-        return {};
+std::optional<unsigned> exitFlagsFor(PowerKind kind, bool force) {
+    const auto flags = requestFlags(kind);
+    if (!flags) {
+        return std::nullopt;
     }
-    PowerRequest request{.privilegeStep = platformId == kPlatformNt, .force = force};
-    if (kind == PowerKind::suspend || kind == PowerKind::hibernate) {
-        request.call = PowerRequest::Call::setSystemPowerState;
-        request.suspend = kind == PowerKind::suspend;
-        return request;
-    }
-    request.call = PowerRequest::Call::exitWindows;
-    request.flags = exitFlagsFor(kind, platformId) | (force ? kEwxForce : 0u);
-    return request;
+    return *flags | (force ? kEwxForce : 0u);
 }
 
 bool shutDownSystem(services::Services& services, PowerKind kind, bool force) {
-    if (!isPowerKind(kind)) {
+    const auto flags = exitFlagsFor(kind, force);
+    if (!flags || !enableShutdownPrivilege(services)) {
         return false;
     }
-    const PowerRequest request = powerRequestFor(kind, force, services.platformId());
-    if (request.privilegeStep && !enableShutdownPrivilege(services)) {
-        return false;
-    }
-    if (request.call == PowerRequest::Call::setSystemPowerState) {
-        return services.setSystemPowerState(request.suspend, request.force);
-    }
-    return services.exitWindows(request.flags);
+    return services.exitWindows(*flags);
 }
 
 } // namespace tavmoor::system

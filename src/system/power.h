@@ -1,21 +1,18 @@
-// The one power operation: power off, restart, log off, suspend or
-// hibernate, with the shutdown privilege enabled first where the system
-// asks for it. Fire-and-forget for every caller; nothing is kept between
-// calls, so every call queries, enables and requests afresh.
+// The one power operation: power off or restart, with the shutdown
+// privilege enabled first. Fire-and-forget for every caller; nothing is kept
+// between calls, so every call enables and requests afresh.
 #pragma once
 
 #include "services/services.h"
 
+#include <optional>
+
 namespace tavmoor::system {
 
-// The action kinds shutDownSystem takes, with their numbers; any other
-// number is refused.
-enum class PowerKind : int { powerOff = 1, restart = 2, logOff = 3, suspend = 4, hibernate = 5 };
+// The actions the program asks for.
+enum class PowerKind { powerOff, restart };
 
 // Values of the Windows headers.
-constexpr unsigned long kPlatformNt = 2; // VER_PLATFORM_WIN32_NT
-constexpr unsigned kEwxLogOff = 0;
-constexpr unsigned kEwxShutdown = 1;
 constexpr unsigned kEwxReboot = 2;
 constexpr unsigned kEwxForce = 4;
 constexpr unsigned kEwxPowerOff = 8;
@@ -24,30 +21,14 @@ constexpr unsigned long kTokenQuery = 0x8;
 constexpr unsigned long kSePrivilegeEnabled = 2;
 constexpr char kShutdownPrivilege[] = "SeShutdownPrivilege";
 
-// What one call asks of the system.
-struct PowerRequest {
-    enum class Call { none, exitWindows, setSystemPowerState };
-    Call call = Call::none;
-    // The shutdown privilege is enabled first (NT family only).
-    bool privilegeStep = false;
-    // For exitWindows.
-    unsigned flags = 0;
-    // For setSystemPowerState.
-    bool suspend = false;
-    bool force = false;
+// The decision alone: the flags of the request to end the session, with
+// EWX_FORCE when forced; nothing for a value that names no kind.
+std::optional<unsigned> exitFlagsFor(PowerKind kind, bool force);
 
-    friend bool operator==(const PowerRequest&, const PowerRequest&) = default;
-};
-
-bool isPowerKind(PowerKind kind);
-
-// The decision alone: which request, which flags, whether the privilege
-// step runs. A kind out of range asks for nothing.
-PowerRequest powerRequestFor(PowerKind kind, bool force, unsigned long platformId);
-
-// Carries the request out; true when the system accepted it, false when the
-// kind is out of range, the privilege step fails (no request is made then)
-// or the system refuses. The program never reads the answer.
+// Enables the shutdown privilege, then asks Windows to end the session; true
+// when the system accepted the request, false when the kind is none of the
+// above (nothing is called then), the privilege step fails (no request is
+// made then) or the system refuses. The program never reads the answer.
 bool shutDownSystem(services::Services& services, PowerKind kind, bool force = false);
 
 } // namespace tavmoor::system

@@ -1,7 +1,5 @@
-// The registry operations: a root number and one path text whose last
-// backslash separates the key path from the value name. Root numbers:
-// 1 HKEY_CLASSES_ROOT, 2 HKEY_CURRENT_CONFIG, 3 HKEY_CURRENT_USER,
-// 4 HKEY_LOCAL_MACHINE, 5 HKEY_USERS, any other HKEY_CURRENT_USER.
+// The registry operations: a root and one path text whose last backslash
+// separates the key path from the value name.
 #pragma once
 
 #include "services/services.h"
@@ -9,11 +7,6 @@
 #include <string_view>
 
 namespace tavmoor::system {
-
-// The root a number names: 1 to 5 as services::RegistryRoot numbers them, any other
-// number HKEY_CURRENT_USER. The operations below read their root this way,
-// so services::RegistryRoot{7} is HKEY_CURRENT_USER too.
-services::RegistryRoot registryRoot(int number);
 
 // A path split at its last backslash, scanned as GBK: a byte of 0x80 or more
 // leads a double-byte character and takes the byte after it along, so a
@@ -35,8 +28,12 @@ bool registryValueExists(services::Services& services, services::RegistryRoot ro
 bool writeRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path,
                         std::string_view text);
 
-// Deletes the value; failing that, deletes a key named by the whole path.
-// True when either was deleted.
+// Deletes the value. True when it was deleted.
 bool deleteRegistryValue(services::Services& services, services::RegistryRoot root, std::string_view path);
+
+// Deletes the key named by the whole path, which must have no subkeys. An
+// empty path names no key: the root itself is never deleted. True when the
+// key was deleted.
+bool deleteRegistryKey(services::Services& services, services::RegistryRoot root, std::string_view path);
 
 } // namespace tavmoor::system

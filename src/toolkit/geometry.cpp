@@ -60,9 +60,9 @@ std::optional<std::size_t> findControl(std::span<const ControlLayout> controls, 
     return std::nullopt;
 }
 
-std::optional<std::size_t> findMenuItem(std::span<const MenuItemLayout> menu, std::string_view caption) {
+std::optional<std::size_t> findMenuItem(std::span<const MenuItemLayout> menu, std::string_view name) {
     for (std::size_t i = 0; i < menu.size(); ++i) {
-        if (menu[i].caption == caption && caption != "-") {
+        if (menu[i].name == name && !name.empty()) {
             return i;
         }
     }

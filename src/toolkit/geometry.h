@@ -42,9 +42,10 @@ constexpr int kFirstMenuCommand = 20000;
 constexpr int menuCommandId(std::size_t index) { return kFirstMenuCommand + static_cast<int>(index); }
 std::optional<std::size_t> menuItemIndex(int commandId, std::size_t itemCount);
 
-// Index of the control or menu item with the given name or caption.
+// Index of the control or menu item with the given name; an empty name
+// names no menu item.
 std::optional<std::size_t> findControl(std::span<const ControlLayout> controls, std::string_view name);
-std::optional<std::size_t> findMenuItem(std::span<const MenuItemLayout> menu, std::string_view caption);
+std::optional<std::size_t> findMenuItem(std::span<const MenuItemLayout> menu, std::string_view name);
 
 // The executable's full path split at its last backslash: the run directory
 // (no trailing backslash) and the file name with its extension.

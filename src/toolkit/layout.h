@@ -53,7 +53,10 @@ struct ControlLayout {
 };
 
 struct MenuItemLayout {
-    std::string_view caption; // "-" is a separator
+    // What the program finds the item by, unique within its window; empty for
+    // a separator. The caption is only shown, so it may change freely.
+    std::string_view name;
+    std::string_view caption; // GBK; "-" is a separator
     int level = 0;            // 0: top-level menu; 1: item of the menu before it
     bool visible = true;
     bool enabled = true;

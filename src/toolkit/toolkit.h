@@ -1,6 +1,6 @@
 // The window toolkit: the only interface the program's handlers use to reach
 // windows, controls, menu items and timers. A window is named by its layout;
-// a control by its layout name, a menu item by its caption. Every text is GBK.
+// a control or a menu item by its layout name. Every text is GBK.
 //
 // The contract, written once:
 // - Handlers are bound per layout, not per loaded instance: a window that is
@@ -67,8 +67,10 @@ using MessageObserver = std::function<void(unsigned message)>;
 enum class PositionState : int { normal = 0, centred = 1, minimised = 2, maximised = 3 };
 // A state from outside the four, as the property takes it: clamped to them.
 constexpr PositionState clamped(PositionState state) {
-    const int number = static_cast<int>(state);
-    return static_cast<PositionState>(number < 0 ? 0 : number > 3 ? 3 : number);
+    if (state < PositionState::normal) {
+        return PositionState::normal;
+    }
+    return state > PositionState::maximised ? PositionState::maximised : state;
 }
 
 // Message box flags, with the values of the Windows headers; combined with |.
@@ -102,7 +104,7 @@ public:
     virtual void onClicked(const WindowLayout& window, std::string_view control, Action handler) = 0;
     virtual void onLostFocus(const WindowLayout& window, std::string_view control, Action handler) = 0;
     virtual void onTick(const WindowLayout& window, std::string_view timer, Action handler) = 0;
-    virtual void onMenuSelected(const WindowLayout& window, std::string_view caption, Action handler) = 0;
+    virtual void onMenuSelected(const WindowLayout& window, std::string_view item, Action handler) = 0;
 
     // Window properties.
     virtual bool isLoaded(const WindowLayout& window) const = 0;
@@ -140,8 +142,8 @@ public:
     virtual void announce(const WindowLayout& window, std::string_view control) = 0;
 
     // Menu items: the checked property, shown as a check mark when a menu is next built.
-    virtual bool menuChecked(const WindowLayout& window, std::string_view caption) = 0;
-    virtual void setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) = 0;
+    virtual bool menuChecked(const WindowLayout& window, std::string_view item) = 0;
+    virtual void setMenuChecked(const WindowLayout& window, std::string_view item, bool checked) = 0;
 
     // Operations.
     // A message box with no owner; title "信息：" when none is given; task-modal

@@ -19,12 +19,12 @@ calls=(
   RegisterClassExW CreateWindowExW SetTimer LoadImageW CreatePopupMenu TrackPopupMenu
   # the tray icon, and whether it must let messages through from below
   Shell_NotifyIconW OpenProcessToken
-  # the settings folder and files
+  # the run directory and the settings files
   SetCurrentDirectoryW CreateFileW ReadFile WriteFile FlushFileBuffers MoveFileExW
   # one running copy
   CreateMutexW
   # power requests and the privilege they need
-  LookupPrivilegeValueW AdjustTokenPrivileges ExitWindowsEx SetSystemPowerState
+  LookupPrivilegeValueW AdjustTokenPrivileges ExitWindowsEx
   # the autostart value
   RegOpenKeyExW RegCreateKeyW RegSetValueExW RegDeleteValueW RegDeleteKeyW
   # DLLs from the system folder only, and what screen readers are told

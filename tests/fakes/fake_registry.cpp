@@ -7,11 +7,8 @@ namespace {
 
 std::string rootName(services::RegistryRoot root) {
     switch (root) {
-    case services::RegistryRoot::classesRoot: return "HKCR";
-    case services::RegistryRoot::currentConfig: return "HKCC";
     case services::RegistryRoot::currentUser: return "HKCU";
     case services::RegistryRoot::localMachine: return "HKLM";
-    case services::RegistryRoot::users: return "HKU";
     }
     return "?";
 }

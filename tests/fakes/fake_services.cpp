@@ -67,11 +67,6 @@ services::LocalTime FakeServices::localTime() {
     return read;
 }
 
-unsigned long FakeServices::platformId() {
-    powerCalls.push_back("platformId");
-    return platform;
-}
-
 std::unique_ptr<services::AccessToken> FakeServices::openProcessToken(unsigned long access) {
     powerCalls.push_back("openProcessToken " + hex(access));
     if (!tokenOpens) {
@@ -88,12 +83,6 @@ services::PrivilegeId FakeServices::lookupPrivilegeValue(std::string_view name) 
 bool FakeServices::exitWindows(unsigned flags) {
     powerCalls.push_back("exitWindows " + std::to_string(flags));
     exitTimes.push_back(now);
-    return requestsAccepted;
-}
-
-bool FakeServices::setSystemPowerState(bool suspend, bool force) {
-    powerCalls.push_back("setSystemPowerState suspend=" + std::to_string(suspend ? 1 : 0) +
-                         " force=" + std::to_string(force ? 1 : 0));
     return requestsAccepted;
 }
 
@@ -124,7 +113,7 @@ bool FakeServices::removeRegistryKey(services::RegistryRoot root, std::string_vi
 
 void FakeServices::closeRegistryKey(services::RegistryKey key) { registry.close(key); }
 
-std::optional<std::string> FakeServices::currentDirectory() { return directory; }
+std::optional<std::string> FakeServices::executableFolder() { return exeFolder; }
 
 std::optional<std::string> FakeServices::executableName() { return exeName; }
 

@@ -1,9 +1,8 @@
 // A test double of the system services: files live in a map, the registry
 // in a test registry, local time is a test clock, and every power or
 // privilege call is recorded, in order, as a readable line in `powerCalls`, e.g.
-//   "platformId", "openProcessToken 0x28", "lookupPrivilegeValue SeShutdownPrivilege",
-//   "adjustPrivilege 19:0 attributes=2", "closeToken", "exitWindows 12",
-//   "setSystemPowerState suspend=1 force=0".
+//   "openProcessToken 0x28", "lookupPrivilegeValue SeShutdownPrivilege",
+//   "adjustPrivilege 19:0 attributes=2", "closeToken", "exitWindows 12".
 #pragma once
 
 #include "fakes/fake_registry.h"
@@ -28,11 +27,9 @@ public:
 
     services::LocalTime localTime() override;
 
-    unsigned long platformId() override;
     std::unique_ptr<services::AccessToken> openProcessToken(unsigned long access) override;
     services::PrivilegeId lookupPrivilegeValue(std::string_view name) override;
     bool exitWindows(unsigned flags) override;
-    bool setSystemPowerState(bool suspend, bool force) override;
 
     services::RegistryKey openRegistryKey(services::RegistryRoot root, std::string_view path,
                                           std::uint32_t access) override;
@@ -42,7 +39,7 @@ public:
     bool removeRegistryValue(services::RegistryKey key, std::string_view name) override;
     bool removeRegistryKey(services::RegistryRoot root, std::string_view path) override;
     void closeRegistryKey(services::RegistryKey key) override;
-    std::optional<std::string> currentDirectory() override;
+    std::optional<std::string> executableFolder() override;
     std::optional<std::string> executableName() override;
 
     std::map<std::string, std::string, std::less<>> files;
@@ -59,14 +56,13 @@ public:
     std::vector<std::string> powerCalls;
     // The test clock's time at each exitWindows.
     std::vector<services::LocalTime> exitTimes;
-    unsigned long platform = 2; // the NT family
     bool tokenOpens = true;
     services::PrivilegeId shutdownPrivilege{19, 0};
     unsigned long adjustLastError = 0;
     bool requestsAccepted = true;
 
     FakeRegistry registry;
-    std::optional<std::string> directory = std::string{"D:\\Tools"};
+    std::optional<std::string> exeFolder = std::string{"D:\\Tools"};
     std::optional<std::string> exeName = std::string{"x.exe"};
 };
 

@@ -21,7 +21,9 @@ FakeToolkit::WindowState freshFrom(const WindowLayout& layout) {
         }
     }
     for (const auto& item : layout.menu) {
-        state.menuChecks.insert_or_assign(std::string{item.caption}, item.checked);
+        if (!item.name.empty()) {
+            state.menuChecks.insert_or_assign(std::string{item.name}, item.checked);
+        }
     }
     return state;
 }
@@ -107,12 +109,12 @@ void FakeToolkit::requireControl(const WindowLayout& window, std::string_view na
                   << shown(name);
 }
 
-void FakeToolkit::requireMenuItem(const WindowLayout& window, std::string_view caption, std::string_view operation) {
-    const bool held = std::any_of(window.menu.begin(), window.menu.end(),
-                                  [caption](const auto& item) { return item.caption == caption; });
+void FakeToolkit::requireMenuItem(const WindowLayout& window, std::string_view item, std::string_view operation) {
+    const bool held = !item.empty() && std::any_of(window.menu.begin(), window.menu.end(),
+                                                   [item](const auto& held) { return held.name == item; });
     if (!held) {
         ADD_FAILURE() << operation << ": the layout of window " << shown(window.title) << " holds no menu item "
-                      << shown(caption);
+                      << shown(item);
     }
 }
 
@@ -387,17 +389,17 @@ void FakeToolkit::announce(const WindowLayout& window, std::string_view control)
     record({"announce", control});
 }
 
-bool FakeToolkit::menuChecked(const WindowLayout& window, std::string_view caption) {
-    requireMenuItem(window, caption, "menuChecked");
+bool FakeToolkit::menuChecked(const WindowLayout& window, std::string_view item) {
+    requireMenuItem(window, item, "menuChecked");
     const auto* state = find(window);
-    return state && valueOr(state->menuChecks, caption, false);
+    return state && valueOr(state->menuChecks, item, false);
 }
 
-void FakeToolkit::setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) {
-    requireMenuItem(window, caption, "setMenuChecked");
-    record({"setMenuChecked", caption, flag(checked)});
+void FakeToolkit::setMenuChecked(const WindowLayout& window, std::string_view item, bool checked) {
+    requireMenuItem(window, item, "setMenuChecked");
+    record({"setMenuChecked", item, flag(checked)});
     if (auto* state = find(window)) {
-        state->menuChecks.insert_or_assign(std::string{caption}, checked);
+        state->menuChecks.insert_or_assign(std::string{item}, checked);
     }
 }
 

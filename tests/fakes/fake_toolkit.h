@@ -9,7 +9,7 @@
 //   source gives), "popUpMenuAtTray Tavmoor 托盘菜单".
 // Reads are not recorded. Window-level lines name the window by its title.
 //
-// Every control name and menu caption must be one its window's layout holds
+// Every control and menu item name must be one its window's layout holds
 // (and a timer, check box or edit box where the operation needs one): any
 // other adds a test failure that names the operation, the window and the name.
 //
@@ -121,7 +121,7 @@ public:
     void raiseClicked(const WindowLayout& window, std::string_view control);
     void raiseLostFocus(const WindowLayout& window, std::string_view control);
     void raiseTick(const WindowLayout& window, std::string_view timer);
-    void raiseMenuSelected(const WindowLayout& window, std::string_view caption);
+    void raiseMenuSelected(const WindowLayout& window, std::string_view item);
     // A message reaching the window's procedure: calls the hooked observer, if any.
     void raiseWindowMessage(const WindowLayout& window, unsigned message);
     // The window activated: by a click on it, or otherwise (the window in
@@ -186,7 +186,7 @@ public:
     void onClicked(const WindowLayout& window, std::string_view control, toolkit::Action handler) override;
     void onLostFocus(const WindowLayout& window, std::string_view control, toolkit::Action handler) override;
     void onTick(const WindowLayout& window, std::string_view timer, toolkit::Action handler) override;
-    void onMenuSelected(const WindowLayout& window, std::string_view caption, toolkit::Action handler) override;
+    void onMenuSelected(const WindowLayout& window, std::string_view item, toolkit::Action handler) override;
 
     bool isLoaded(const WindowLayout& window) const override;
     bool visible(const WindowLayout& window) override;
@@ -208,8 +208,8 @@ public:
     void setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) override;
     void announce(const WindowLayout& window, std::string_view control) override;
 
-    bool menuChecked(const WindowLayout& window, std::string_view caption) override;
-    void setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) override;
+    bool menuChecked(const WindowLayout& window, std::string_view item) override;
+    void setMenuChecked(const WindowLayout& window, std::string_view item, bool checked) override;
 
     int messageBox(const Text& text, toolkit::BoxFlags flags, const std::optional<Text>& title = {}) override;
     bool setControlSkin(toolkit::SkinScheme scheme) override;
@@ -228,7 +228,7 @@ private:
     WindowState* find(const WindowLayout& window);
     void requireControl(const WindowLayout& window, std::string_view name, std::optional<toolkit::ControlKind> kind,
                         std::string_view operation);
-    void requireMenuItem(const WindowLayout& window, std::string_view caption, std::string_view operation);
+    void requireMenuItem(const WindowLayout& window, std::string_view item, std::string_view operation);
     void record(std::initializer_list<std::string_view> parts);
     bool controlFails(const WindowLayout& window);
     void disableOthersFor(const WindowLayout& dialog);

@@ -28,24 +28,24 @@ using fakes::FakeRegistry;
 using testing::ElementsAre;
 
 struct CommandCase {
-    std::string directory;
+    std::string folder;
     std::string name;
     std::string command;
 };
 
-TEST(AutostartCommand, JoinsDirectoryAndNameQuotingOnlyWithASpace) {
+TEST(AutostartCommand, JoinsFolderAndNameQuotingOnlyWithASpace) {
     const std::vector<CommandCase> cases{
         {"D:\\Tools", "x.exe", "D:\\Tools\\x.exe"},
         {"C:\\", "x.exe", "C:\\\\x.exe"}, // a drive root keeps its own backslash
-        {"", "x.exe", "\\x.exe"},         // the current directory could not be read
+        {"", "x.exe", "\\x.exe"},         // the executable's path could not be read
         {"D:\\\xb9\xa4\xbe\xdf", "Tavmoor.exe", "D:\\\xb9\xa4\xbe\xdf\\Tavmoor.exe"}, // D:\工具
         {"C:\\Program Files\\Tavmoor", "Tavmoor.exe", "\"C:\\Program Files\\Tavmoor\\Tavmoor.exe\""},
         {"D:\\Tools", "my x.exe", "\"D:\\Tools\\my x.exe\""},
         {"C:\\", "x y.exe", "\"C:\\\\x y.exe\""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.directory + " + " + c.name);
-        EXPECT_EQ(autostartCommand(c.directory, c.name), c.command);
+        SCOPED_TRACE(c.folder + " + " + c.name);
+        EXPECT_EQ(autostartCommand(c.folder, c.name), c.command);
     }
 }
 
@@ -196,6 +196,28 @@ TEST(AutostartSwitch, TheMenuItemSwitchesOffInBothPlaces) {
     EXPECT_FALSE(world.stored(kUser));
 }
 
+TEST(AutostartSwitch, SwitchingOffDeletesAKeyOfTheValuesNameOnlyWhereNoValueWasDeleted) {
+    World world;
+    world.setMarks(true);
+    world.registry().addKey(kMachine, std::string{kRun} + "\\Tavmoor");
+    world.registry().addValue(kUser, kRun, "Tavmoor", stringValue("D:\\Tools\\x.exe"));
+
+    world.clickBox();
+
+    EXPECT_THAT(world.ui.calls,
+                ElementsAre(call({"event clicked", MainWindow::autostartBox}), menuMark(false),
+                            registryLine("open HKLM ") + kRun + " 0x20006",
+                            registryLine("deleteValue ") + kRun + " Tavmoor failed", registryLine("close ") + kRun,
+                            registryLine("deleteKey HKLM ") + kRun + "\\Tavmoor",
+                            registryLine("open HKCU ") + kRun + " 0x20006",
+                            registryLine("deleteValue ") + kRun + " Tavmoor", registryLine("close ") + kRun,
+                            registryLine("open HKLM ") + kRun + " 0x20019",
+                            registryLine("query ") + kRun + " Tavmoor failed", registryLine("close ") + kRun,
+                            registryLine("open HKCU ") + kRun + " 0x20019",
+                            registryLine("query ") + kRun + " Tavmoor failed", registryLine("close ") + kRun,
+                            boxMark(false), menuMark(false)));
+}
+
 // Both switches, with their outcomes.
 
 enum class Through { box, menu };
@@ -289,24 +311,24 @@ TEST(AutostartSwitch, SwitchingOffDeletesFromBothPlacesAndTheMarksTellTheTruth) 
 
 TEST(AutostartSwitch, AnInstallFolderWithASpaceIsStoredQuoted) {
     World world;
-    world.services.directory = "C:\\Program Files\\Tavmoor";
+    world.services.exeFolder = "C:\\Program Files\\Tavmoor";
     world.services.exeName = "Tavmoor.exe";
     world.clickBox();
     EXPECT_EQ(world.stored(kMachine), stringValue("\"C:\\Program Files\\Tavmoor\\Tavmoor.exe\""));
 }
 
-TEST(AutostartSwitch, AnUnreadableCurrentDirectoryStoresTheBareName) {
+TEST(AutostartSwitch, AnUnknownFolderStoresTheBareName) {
     World world;
-    world.services.directory = "";
+    world.services.exeFolder = "";
     world.selectMenuItem();
     EXPECT_EQ(world.stored(kMachine), stringValue("\\x.exe"));
     EXPECT_TRUE(world.box());
 }
 
 TEST(AutostartSwitch, APathWithoutAGbkFormIsNotStored) {
-    for (const bool directoryLacksIt : {true, false}) {
+    for (const bool folderLacksIt : {true, false}) {
         World world;
-        (directoryLacksIt ? world.services.directory : world.services.exeName) = std::nullopt;
+        (folderLacksIt ? world.services.exeFolder : world.services.exeName) = std::nullopt;
         world.clickBox();
         EXPECT_FALSE(world.stored(kMachine));
         EXPECT_FALSE(world.stored(kUser));

@@ -123,7 +123,8 @@ TEST_F(Clock, SetTimeReachedWhileRunning) {
 TEST_F(Clock, TheReminderOpensModalOverTheMainWindow) {
     setFields("22", "30");
     tickAt(at(22, 29, kWarningSecond));
-    EXPECT_THAT(ui.calls, testing::Contains(fakes::call({"loadWindow", gbk::提醒关机, "parent=Tavmoor dialog"})));
+    EXPECT_THAT(ui.calls,
+                testing::Contains(fakes::call({"loadWindow", gbk::窗口标题_提醒关机, "parent=Tavmoor dialog"})));
     EXPECT_EQ(reminderShown, (RemindersShown{{{2026, 12, 12, 22, 30}, false}}));
 }
 
@@ -400,7 +401,8 @@ TEST_F(Clock, TheTickEndsAtOnceWhenTheReminderTookTheMainWindowWithIt) {
         ui.destroyWindow(reminder);
     };
     tickAt(at(22, 29, kWarningSecond));
-    EXPECT_EQ(ui.calls.back(), fakes::call({"event destroyed", gbk::提醒关机})) << "nothing after the reminder went";
+    EXPECT_EQ(ui.calls.back(), fakes::call({"event destroyed", gbk::窗口标题_提醒关机}))
+        << "nothing after the reminder went";
     EXPECT_THAT(requests, IsEmpty());
     EXPECT_TRUE(ui.quitPosted);
 }

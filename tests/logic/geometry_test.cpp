@@ -2,10 +2,12 @@
 #include "layouts/gbk_texts.h"
 #include "layouts/layouts.h"
 #include "toolkit/geometry.h"
+#include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 namespace tavmoor::toolkit {
 namespace {
@@ -58,13 +60,30 @@ TEST(Geometry, TabbingWrapsAroundBothWays) {
 TEST(Geometry, MenuCommandsAreNumberedFrom20000WithTheTopLevelMenuAsZero) {
     const auto& menu = layouts::mainWindow().menu;
     EXPECT_EQ(menuCommandId(*findMenuItem(menu, gbk::托盘菜单)), 20000);
-    EXPECT_EQ(menuCommandId(*findMenuItem(menu, gbk::显示隐藏窗口)), 20001);
-    EXPECT_EQ(menuCommandId(*findMenuItem(menu, gbk::开机自动运行)), 20003);
-    EXPECT_EQ(menuCommandId(*findMenuItem(menu, gbk::退出)), 20005);
-    EXPECT_EQ(findMenuItem(menu, "-"), std::nullopt) << "separators have no caption to name them by";
+    EXPECT_EQ(menuCommandId(*findMenuItem(menu, gbk::菜单项_显示隐藏窗口)), 20001);
+    EXPECT_EQ(menuCommandId(*findMenuItem(menu, gbk::菜单项_开机自动运行)), 20003);
+    EXPECT_EQ(menuCommandId(*findMenuItem(menu, gbk::菜单项_退出)), 20005);
+    EXPECT_EQ(findMenuItem(menu, "-"), std::nullopt);
+    EXPECT_EQ(findMenuItem(menu, ""), std::nullopt) << "separators have no name to be found by";
+    EXPECT_EQ(findMenuItem(menu, gbk::退出), std::nullopt) << "an item is found by its name, not its caption";
     EXPECT_EQ(menuItemIndex(20005, menu.size()), 5u);
     EXPECT_EQ(menuItemIndex(20006, menu.size()), std::nullopt);
     EXPECT_EQ(menuItemIndex(19999, menu.size()), std::nullopt);
+}
+
+TEST(PositionState, AStateOutsideTheFourIsClampedToThem) {
+    const std::pair<PositionState, PositionState> cases[] = {
+        {PositionState{-1}, PositionState::normal},
+        {PositionState{0}, PositionState::normal},
+        {PositionState{1}, PositionState::centred},
+        {PositionState{2}, PositionState::minimised},
+        {PositionState{3}, PositionState::maximised},
+        {PositionState{4}, PositionState::maximised},
+        {PositionState{-2147483647 - 1}, PositionState::normal},
+    };
+    for (const auto& [given, expected] : cases) {
+        EXPECT_EQ(clamped(given), expected);
+    }
 }
 
 TEST(Geometry, ControlIdentifiersRoundTrip) {

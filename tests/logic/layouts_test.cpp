@@ -26,7 +26,7 @@ TEST(Layouts, MainWindowSettings) {
 
 TEST(Layouts, ReminderWindowSettings) {
     const auto& w = layouts::reminderWindow();
-    EXPECT_EQ(w.title, gbk::提醒关机);
+    EXPECT_EQ(w.title, "\xcc\xe1\xd0\xd1\xb9\xd8\xbb\xfa"); // 提醒关机
     EXPECT_EQ(w.width, 175);
     EXPECT_EQ(w.height, 108);
     EXPECT_TRUE(w.visible);
@@ -90,10 +90,13 @@ TEST(Layouts, TheTrayMenuIsHiddenAtTopLevelWithFiveItems) {
     const auto& menu = layouts::mainWindow().menu;
     ASSERT_EQ(menu.size(), 6u);
     EXPECT_EQ(menu[0].caption, gbk::托盘菜单);
+    EXPECT_EQ(menu[0].name, gbk::托盘菜单);
     EXPECT_FALSE(menu[0].visible);
     const std::string_view items[] = {gbk::显示隐藏窗口, "-", gbk::开机自动运行, "-", gbk::退出};
+    const std::string_view names[] = {gbk::菜单项_显示隐藏窗口, "", gbk::菜单项_开机自动运行, "", gbk::菜单项_退出};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(menu[i + 1].caption, items[i]);
+        EXPECT_EQ(menu[i + 1].name, names[i]);
         EXPECT_EQ(menu[i + 1].level, 1);
         EXPECT_TRUE(menu[i + 1].visible && menu[i + 1].enabled && !menu[i + 1].checked);
     }

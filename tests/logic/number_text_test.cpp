@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -52,43 +51,6 @@ TEST(TextToNumber, ReadsTheDecimalGrammar) {
     for (const auto& c : testing_numbers::numberCases()) {
         SCOPED_TRACE(c.gbk);
         EXPECT_DOUBLE_EQ(textToNumber(c.gbk), c.expected);
-    }
-}
-
-struct IntegerCase {
-    std::string gbk;
-    int expected;
-};
-
-TEST(TextToInteger, ReadsSignAndDecimalDigits) {
-    // clang-format off
-    const std::vector<IntegerCase> cases{
-        {"7", 7},
-        {"07", 7},
-        {"7.9", 7},
-        {"+7", 7},
-        {"-12", -12},
-        {" 7", 7},
-        {"\t\r\n7", 7},
-        {kIdeographicSpace + "8", 8},
-        {"\xA3\xB0\xA3\xB7", 7},             // ０７
-        {"22abc", 22},
-        {"1e3", 1},
-        {"", 0},
-        {"abc", 0},
-        {"- 7", 0},
-        {"0x1A", 0},
-        {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},
-        {"2147483648", INT_MAX},
-        {"-2147483649", INT_MIN},
-        {"99999999999999999999999999", INT_MAX},
-        {"-99999999999999999999999999", INT_MIN},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.gbk);
-        EXPECT_EQ(textToInteger(c.gbk), c.expected);
     }
 }
 

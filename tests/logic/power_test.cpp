@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,44 +25,27 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
-using Call = PowerRequest::Call;
-
-constexpr unsigned long kNt = 2;
-constexpr unsigned long kWindows9x = 1;
 
 struct DecisionCase {
     PowerKind kind;
     bool force;
-    unsigned long platform;
-    PowerRequest expected;
+    std::optional<unsigned> flags;
 };
 
-TEST(PowerDecision, ChoosesTheRequestItsFlagsAndThePrivilegeStep) {
+TEST(PowerDecision, ChoosesTheFlagsOfTheRequest) {
     // clang-format off
     const std::vector<DecisionCase> cases{
-        {PowerKind{1}, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 12, .force = true}},
-        {PowerKind{1}, false, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 8}},
-        {PowerKind{1}, true, kWindows9x, {.call = Call::exitWindows, .flags = 5, .force = true}},
-        {PowerKind{1}, false, 0, {.call = Call::exitWindows, .flags = 1}},
-        {PowerKind{2}, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 6, .force = true}},
-        {PowerKind{2}, false, kWindows9x, {.call = Call::exitWindows, .flags = 2}},
-        {PowerKind{3}, true, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 4, .force = true}},
-        {PowerKind{3}, false, kNt, {.call = Call::exitWindows, .privilegeStep = true, .flags = 0}},
-        {PowerKind{4}, false, kNt, {.call = Call::setSystemPowerState, .privilegeStep = true, .suspend = true}},
-        {PowerKind{4}, true, kWindows9x, {.call = Call::setSystemPowerState, .suspend = true, .force = true}},
-        {PowerKind{5}, true, kNt, {.call = Call::setSystemPowerState, .privilegeStep = true, .suspend = false, .force = true}},
-        {PowerKind{0}, true, kNt, {}},
-        {PowerKind{6}, true, kNt, {}},
-        {PowerKind{-1}, true, kNt, {}},
+        {PowerKind::powerOff, true, 12u}, // EWX_POWEROFF with EWX_FORCE
+        {PowerKind::powerOff, false, 8u},
+        {PowerKind::restart, true, 6u},   // EWX_REBOOT with EWX_FORCE
+        {PowerKind::restart, false, 2u},
+        {PowerKind{2}, true, std::nullopt}, // names no kind
+        {PowerKind{-1}, true, std::nullopt},
     };
     // clang-format on
-    for (const auto& c : cases) {
-        SCOPED_TRACE("kind " + std::to_string(static_cast<int>(c.kind)) + (c.force ? " forced" : "") + " platform " +
-                     std::to_string(c.platform));
-        const PowerRequest got = powerRequestFor(c.kind, c.force, c.platform);
-        EXPECT_EQ(got.call, c.expected.call);
-        EXPECT_EQ(got.privilegeStep, c.expected.privilegeStep);
-        EXPECT_EQ(got, c.expected) << "flags " << got.flags << " suspend " << got.suspend << " force " << got.force;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        EXPECT_EQ(exitFlagsFor(cases[i].kind, cases[i].force), cases[i].flags);
     }
 }
 
@@ -70,7 +55,6 @@ protected:
 };
 
 const std::vector<std::string> kPrivilegeStep{
-    "platformId",
     "openProcessToken 0x28",
     "lookupPrivilegeValue SeShutdownPrivilege",
     "adjustPrivilege 19:0 attributes=2",
@@ -85,14 +69,11 @@ std::vector<std::string> privilegeStepThen(const std::string& request) {
 
 TEST_F(PowerOperation, EnablesTheShutdownPrivilegeThenMakesTheRequest) {
     const std::vector<std::pair<PowerKind, std::string>> cases{
-        {PowerKind{1}, "exitWindows 12"},
-        {PowerKind{2}, "exitWindows 6"},
-        {PowerKind{3}, "exitWindows 4"},
-        {PowerKind{4}, "setSystemPowerState suspend=1 force=1"},
-        {PowerKind{5}, "setSystemPowerState suspend=0 force=1"},
+        {PowerKind::powerOff, "exitWindows 12"},
+        {PowerKind::restart, "exitWindows 6"},
     };
     for (const auto& [kind, request] : cases) {
-        SCOPED_TRACE(static_cast<int>(kind));
+        SCOPED_TRACE(request);
         services.powerCalls.clear();
         EXPECT_TRUE(shutDownSystem(services, kind, true));
         EXPECT_THAT(services.powerCalls, ElementsAreArray(privilegeStepThen(request)));
@@ -101,22 +82,18 @@ TEST_F(PowerOperation, EnablesTheShutdownPrivilegeThenMakesTheRequest) {
 
 TEST_F(PowerOperation, AnOmittedForceCountsAsFalse) {
     shutDownSystem(services, PowerKind::powerOff);
-    shutDownSystem(services, PowerKind::suspend);
-    EXPECT_EQ(services.powerCalls[5], "exitWindows 8");
-    EXPECT_EQ(services.powerCalls.back(), "setSystemPowerState suspend=1 force=0");
+    shutDownSystem(services, PowerKind::restart);
+    auto both = privilegeStepThen("exitWindows 8");
+    const auto restart = privilegeStepThen("exitWindows 2");
+    both.insert(both.end(), restart.begin(), restart.end());
+    EXPECT_THAT(services.powerCalls, ElementsAreArray(both));
 }
 
 TEST_F(PowerOperation, AKindOutOfRangeMakesNoCallAtAll) {
-    for (const int kind : {0, 6, -1, 100}) {
+    for (const int kind : {2, 3, -1, 100}) {
         EXPECT_FALSE(shutDownSystem(services, PowerKind{kind}, true)) << kind;
     }
     EXPECT_THAT(services.powerCalls, IsEmpty());
-}
-
-TEST_F(PowerOperation, AnotherPlatformTouchesNoToken) {
-    services.platform = 1;
-    EXPECT_TRUE(shutDownSystem(services, PowerKind::powerOff, true));
-    EXPECT_THAT(services.powerCalls, ElementsAre("platformId", "exitWindows 5"));
 }
 
 TEST_F(PowerOperation, AnyLastErrorAfterTheAdjustmentFailsTheStepAndNoRequestFollows) {
@@ -132,13 +109,13 @@ TEST_F(PowerOperation, AnyLastErrorAfterTheAdjustmentFailsTheStepAndNoRequestFol
 TEST_F(PowerOperation, ATokenThatCannotBeOpenedFailsTheStep) {
     services.tokenOpens = false;
     EXPECT_FALSE(shutDownSystem(services, PowerKind::restart, true));
-    EXPECT_THAT(services.powerCalls, ElementsAre("platformId", "openProcessToken 0x28"));
+    EXPECT_THAT(services.powerCalls, ElementsAre("openProcessToken 0x28"));
 }
 
 TEST_F(PowerOperation, ARefusedRequestIsPassedBack) {
     services.requestsAccepted = false;
     EXPECT_FALSE(shutDownSystem(services, PowerKind::powerOff, true));
-    EXPECT_FALSE(shutDownSystem(services, PowerKind::hibernate, true));
+    EXPECT_FALSE(shutDownSystem(services, PowerKind::restart, true));
 }
 
 TEST_F(PowerOperation, EveryCallRunsTheWholeSequenceAgain) {

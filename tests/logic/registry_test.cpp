@@ -1,4 +1,4 @@
-// The registry operations: the path split, the root numbers, and the calls
+// The registry operations: the path split and the calls
 // each operation makes, against the test registry.
 #include "system/registry.h"
 
@@ -47,17 +47,6 @@ TEST(RegistryPath, SplitsAtTheLastBackslashOutsideDoubleByteCharacters) {
         const RegistryPath split = splitRegistryPath(c.path);
         EXPECT_EQ(split.key, c.key);
         EXPECT_EQ(split.value, c.value);
-    }
-}
-
-TEST(RegistryRootNumber, NamesFiveRootsAndTheCurrentUserOtherwise) {
-    EXPECT_EQ(registryRoot(1), services::RegistryRoot::classesRoot);
-    EXPECT_EQ(registryRoot(2), services::RegistryRoot::currentConfig);
-    EXPECT_EQ(registryRoot(3), services::RegistryRoot::currentUser);
-    EXPECT_EQ(registryRoot(4), services::RegistryRoot::localMachine);
-    EXPECT_EQ(registryRoot(5), services::RegistryRoot::users);
-    for (const int other : {0, 6, -1, 100}) {
-        EXPECT_EQ(registryRoot(other), services::RegistryRoot::currentUser) << other;
     }
 }
 
@@ -118,7 +107,8 @@ TEST_F(RegistryOperations, WriteOverwritesAValueOfAnotherType) {
 }
 
 TEST_F(RegistryOperations, WriteCreatesAMissingKey) {
-    EXPECT_TRUE(writeRegistryValue(services, services::RegistryRoot{7}, "Software\\Tavmoor tests\\name", "value"));
+    EXPECT_TRUE(
+        writeRegistryValue(services, services::RegistryRoot::currentUser, "Software\\Tavmoor tests\\name", "value"));
     EXPECT_THAT(registry().calls,
                 ElementsAre("open HKCU Software\\Tavmoor tests 0x20006 failed", "create HKCU Software\\Tavmoor tests",
                             "set Software\\Tavmoor tests name value 6", "close Software\\Tavmoor tests"));
@@ -152,12 +142,10 @@ TEST_F(RegistryOperations, DeleteRemovesTheValue) {
     EXPECT_TRUE(registry().value(kMachine, kRun, "Other"));
 }
 
-TEST_F(RegistryOperations, DeleteFallsBackToAKeyNamedByTheWholePath) {
+TEST_F(RegistryOperations, DeleteKeyRemovesTheKeyNamedByTheWholePath) {
     registry().addKey(kMachine, kValuePath);
-    EXPECT_TRUE(deleteRegistryValue(services, services::RegistryRoot::localMachine, kValuePath));
-    EXPECT_THAT(registry().calls,
-                ElementsAre(line("open HKLM ") + kRun + " 0x20006", line("deleteValue ") + kRun + " Tavmoor failed",
-                            line("close ") + kRun, line("deleteKey HKLM ") + kValuePath));
+    EXPECT_TRUE(deleteRegistryKey(services, services::RegistryRoot::localMachine, kValuePath));
+    EXPECT_THAT(registry().calls, ElementsAre(line("deleteKey HKLM ") + kValuePath));
     EXPECT_FALSE(registry().hasKey(kMachine, kValuePath));
     EXPECT_TRUE(registry().hasKey(kMachine, kRun));
 }
@@ -165,7 +153,8 @@ TEST_F(RegistryOperations, DeleteFallsBackToAKeyNamedByTheWholePath) {
 struct FailedDeleteCase {
     const char* what;
     void (*setUp)(FakeRegistry&);
-    std::vector<std::string> calls;
+    std::vector<std::string> valueCalls;
+    std::vector<std::string> keyCalls;
 };
 
 TEST_F(RegistryOperations, ADeleteWithNothingToDeleteFails) {
@@ -173,33 +162,42 @@ TEST_F(RegistryOperations, ADeleteWithNothingToDeleteFails) {
         {"no value",
          [](FakeRegistry& r) { r.addKey(kMachine, kRun); },
          {line("open HKLM ") + kRun + " 0x20006", line("deleteValue ") + kRun + " Tavmoor failed",
-          line("close ") + kRun, line("deleteKey HKLM ") + kValuePath + " failed"}},
+          line("close ") + kRun},
+         {line("deleteKey HKLM ") + kValuePath + " failed"}},
         {"no key",
          [](FakeRegistry&) {},
-         {line("open HKLM ") + kRun + " 0x20006 failed", line("deleteKey HKLM ") + kValuePath + " failed"}},
+         {line("open HKLM ") + kRun + " 0x20006 failed"},
+         {line("deleteKey HKLM ") + kValuePath + " failed"}},
         {"no rights",
          [](FakeRegistry& r) {
              r.addValue(kMachine, kRun, "Tavmoor", {});
+             r.addKey(kMachine, kValuePath);
              r.refusingWrites.insert(kMachine);
          },
-         {line("open HKLM ") + kRun + " 0x20006 failed", line("deleteKey HKLM ") + kValuePath + " failed"}},
+         {line("open HKLM ") + kRun + " 0x20006 failed"},
+         {line("deleteKey HKLM ") + kValuePath + " failed"}},
         {"a subkey with subkeys of its own",
          [](FakeRegistry& r) { r.addKey(kMachine, line(kValuePath) + "\\inner"); },
          {line("open HKLM ") + kRun + " 0x20006", line("deleteValue ") + kRun + " Tavmoor failed",
-          line("close ") + kRun, line("deleteKey HKLM ") + kValuePath + " failed"}},
+          line("close ") + kRun},
+         {line("deleteKey HKLM ") + kValuePath + " failed"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fakes::FakeServices fresh;
         c.setUp(fresh.registry);
         EXPECT_FALSE(deleteRegistryValue(fresh, services::RegistryRoot::localMachine, kValuePath));
-        EXPECT_THAT(fresh.registry.calls, ElementsAreArray(c.calls));
+        EXPECT_THAT(fresh.registry.calls, ElementsAreArray(c.valueCalls));
+        fresh.registry.calls.clear();
+        EXPECT_FALSE(deleteRegistryKey(fresh, services::RegistryRoot::localMachine, kValuePath));
+        EXPECT_THAT(fresh.registry.calls, ElementsAreArray(c.keyCalls));
         EXPECT_EQ(fresh.registry.openKeys(), 0u);
     }
 }
 
 TEST_F(RegistryOperations, AnEmptyPathNeverDeletesAKey) {
     EXPECT_FALSE(deleteRegistryValue(services, services::RegistryRoot::currentUser, ""));
+    EXPECT_FALSE(deleteRegistryKey(services, services::RegistryRoot::currentUser, ""));
     EXPECT_THAT(registry().calls, ElementsAre("open HKCU  0x20006", "deleteValue   failed", "close "));
 }
 

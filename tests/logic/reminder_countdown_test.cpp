@@ -128,7 +128,7 @@ TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
     const auto last = std::find(calls.begin(), calls.end(), call({"setText", ReminderWindow::countLabel, "00"}));
     ASSERT_NE(last, calls.end()) << "00 is shown at the end";
     EXPECT_EQ(*(last + 1), call({"setTimerPeriod", ReminderWindow::countdownTimer, "0"}));
-    EXPECT_EQ(*(last + 2), call({"destroyWindow", gbk::提醒关机}));
+    EXPECT_EQ(*(last + 2), call({"destroyWindow", gbk::窗口标题_提醒关机}));
     EXPECT_TRUE(ui.state(main).enabled) << "the main window is enabled again";
 }
 
@@ -238,7 +238,7 @@ protected:
 
     int remindersOpened() const {
         return static_cast<int>(std::count_if(ui.calls.begin(), ui.calls.end(), [](const std::string& line) {
-            return line.rfind(call({"loadWindow", gbk::提醒关机}), 0) == 0;
+            return line.rfind(call({"loadWindow", gbk::窗口标题_提醒关机}), 0) == 0;
         }));
     }
 
@@ -308,9 +308,9 @@ TEST_F(ReminderInTheProgram, CancelEndsTheProgramWhateverStateTheMainWindowWasIn
                 steps.push_back(line);
             }
         }
-        EXPECT_THAT(steps,
-                    ElementsAre("loadWindow Tavmoor", "destroyWindow Tavmoor", call({"destroyWindow", gbk::提醒关机})));
-        EXPECT_EQ(ui.calls.back(), call({"event destroyed", gbk::提醒关机}))
+        EXPECT_THAT(steps, ElementsAre("loadWindow Tavmoor", "destroyWindow Tavmoor",
+                                       call({"destroyWindow", gbk::窗口标题_提醒关机})));
+        EXPECT_EQ(ui.calls.back(), call({"event destroyed", gbk::窗口标题_提醒关机}))
             << "the suspended tick touches nothing once the main window is gone";
         EXPECT_FALSE(ui.isLoaded(main));
         EXPECT_FALSE(ui.isLoaded(reminder));
@@ -513,12 +513,12 @@ TEST_F(ReminderInTheProgram, AReminderStillOpenForAnEarlierOccurrenceMakesWayFor
             EXPECT_EQ(openings[1].caption, kCountdownStartText);
             const auto& created = openings[1].calls;
             const auto load = std::find_if(created.rbegin(), created.rend(), [](const std::string& line) {
-                return line.rfind(call({"loadWindow", gbk::提醒关机}), 0) == 0;
+                return line.rfind(call({"loadWindow", gbk::窗口标题_提醒关机}), 0) == 0;
             });
             const std::vector<std::string> sinceLoad(load.base(), created.end());
             EXPECT_THAT(sinceLoad, testing::Contains(call({"setKeyGuard", ReminderWindow::powerOffNowButton, "1000"})));
             EXPECT_THAT(sinceLoad, testing::Contains(call({"announce", ReminderWindow::countLabel})));
-            const auto old = std::find(created.begin(), load.base(), call({"destroyWindow", gbk::提醒关机}));
+            const auto old = std::find(created.begin(), load.base(), call({"destroyWindow", gbk::窗口标题_提醒关机}));
             EXPECT_NE(old, load.base()) << "the old reminder was closed before";
             ASSERT_FALSE(state.reminderShown.empty());
             EXPECT_EQ(state.reminderShown.back().occurrence,

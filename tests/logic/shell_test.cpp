@@ -82,11 +82,11 @@ TEST_F(Shell, ACloseOfTheHiddenWindowIsRefusedAndShowsNothing) {
 TEST_F(Shell, TheEndOfSessionQueryMarksTheSessionBeforeTheCloseQueryRuns) {
     start();
     ui.raiseWindowMessage(mainWindow(), 0x0010); // WM_CLOSE: not the query
-    EXPECT_EQ(state.sessionEnding, 0);
+    EXPECT_FALSE(state.sessionEnding);
 
     ui.raiseWindowMessage(mainWindow(), toolkit::kWmQueryEndSession);
 
-    EXPECT_EQ(state.sessionEnding, 1);
+    EXPECT_TRUE(state.sessionEnding);
     EXPECT_TRUE(ui.raiseCloseQuery(mainWindow())) << "the close, or the end of the session, goes ahead";
     EXPECT_TRUE(ui.raiseCloseQuery(mainWindow())) << "the mark is never cleared";
 }

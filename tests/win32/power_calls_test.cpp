@@ -65,8 +65,6 @@ protected:
     services::Win32Services services{L"C:\\"};
 };
 
-TEST_F(Win32Power, ThePlatformIsTheNtFamily) { EXPECT_EQ(services.platformId(), kPlatformNt); }
-
 TEST_F(Win32Power, TheShutdownPrivilegeIsEnabledThroughTheTokenItOpens) {
     ASSERT_EQ(shutdownAttributes() & SE_PRIVILEGE_ENABLED, 0u);
 

@@ -1,4 +1,4 @@
-// The registry operations and the process texts of services::Win32Services on the real
+// The registry operations and the executable's texts of services::Win32Services on the real
 // registry: everything happens under a test key of the current user's, which
 // is removed afterwards.
 #include "services/win32/win32_services.h"
@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace tavmoor::system {
@@ -115,9 +118,11 @@ TEST_F(Win32Registry, DeleteRemovesTheValueOnly) {
     EXPECT_TRUE(readWide(L"\\Run", L"Other"));
 }
 
-TEST_F(Win32Registry, DeleteFallsBackToTheKeyNamedByTheWholePath) {
+TEST_F(Win32Registry, DeleteKeyRemovesTheKeyNamedByTheWholePath) {
     createKey(L"\\Run\\Tavmoor");
-    EXPECT_TRUE(deleteRegistryValue(services_, kUser, base_ + "\\Run\\Tavmoor"));
+    EXPECT_FALSE(deleteRegistryValue(services_, kUser, base_ + "\\Run\\Tavmoor")) << "a key is not a value";
+    EXPECT_TRUE(keyExists(L"\\Run\\Tavmoor"));
+    EXPECT_TRUE(deleteRegistryKey(services_, kUser, base_ + "\\Run\\Tavmoor"));
     EXPECT_FALSE(keyExists(L"\\Run\\Tavmoor"));
     EXPECT_TRUE(keyExists(L"\\Run"));
 }
@@ -125,18 +130,19 @@ TEST_F(Win32Registry, DeleteFallsBackToTheKeyNamedByTheWholePath) {
 TEST_F(Win32Registry, DeleteWithNothingThereFails) {
     createKey(L"\\Run");
     EXPECT_FALSE(deleteRegistryValue(services_, kUser, base_ + "\\Run\\Tavmoor"));
+    EXPECT_FALSE(deleteRegistryKey(services_, kUser, base_ + "\\Run\\Tavmoor"));
     EXPECT_FALSE(deleteRegistryValue(services_, kUser, base_ + "\\Missing\\Tavmoor"));
+    EXPECT_FALSE(deleteRegistryKey(services_, kUser, base_ + "\\Missing\\Tavmoor"));
     EXPECT_TRUE(keyExists(L"\\Run"));
 }
 
-// The current directory and the executable's name, as GBK.
+// The executable's folder and name, as GBK.
 
 class Win32ProcessTexts : public testing::Test {
 protected:
     Win32ProcessTexts() { GetCurrentDirectoryW(MAX_PATH, saved_); }
     ~Win32ProcessTexts() override {
         SetCurrentDirectoryW(saved_);
-        RemoveDirectoryW(gbkFolder_.c_str());
         RemoveDirectoryW(otherFolder_.c_str());
     }
 
@@ -147,33 +153,35 @@ protected:
     }
 
     wchar_t saved_[MAX_PATH] = {};
-    const std::wstring id_ = std::to_wstring(GetCurrentProcessId());
-    const std::wstring gbkFolder_ = temp() + L"tavmoor \u5de5\u5177 " + id_; // 工具
-    const std::wstring otherFolder_ = temp() + L"tavmoor \uD55C " + id_;     // 한: no GBK form
-    services::Win32Services services_{L"C:\\unused", L"\u5de5\u5177.exe"};
+    const std::wstring otherFolder_ = temp() + L"tavmoor elsewhere " + std::to_wstring(GetCurrentProcessId());
+    services::Win32Services services_{L"D:\\Program Files\\\u5de5\u5177", L"\u5de5\u5177.exe"}; // 工具
 };
 
-TEST_F(Win32ProcessTexts, TheCurrentDirectoryIsGbkWithoutATrailingBackslash) {
-    ASSERT_TRUE(CreateDirectoryW(gbkFolder_.c_str(), nullptr));
-    ASSERT_TRUE(SetCurrentDirectoryW(gbkFolder_.c_str()));
-    wchar_t expected[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, expected);
-    char gbk[MAX_PATH * 2] = {};
-    WideCharToMultiByte(936, 0, expected, -1, gbk, sizeof gbk, nullptr, nullptr);
+struct FolderCase {
+    const wchar_t* recorded;
+    std::optional<std::string> folder;
+};
 
-    EXPECT_EQ(services_.currentDirectory(), std::optional<std::string>{gbk});
-    EXPECT_NE(std::string{gbk}.find(" \xb9\xa4\xbe\xdf "), std::string::npos);
+TEST_F(Win32ProcessTexts, TheExecutableFolderIsGbkAndADriveRootKeepsItsBackslash) {
+    const FolderCase cases[] = {
+        {L"D:\\Program Files\\\u5de5\u5177", "D:\\Program Files\\\xb9\xa4\xbe\xdf"},
+        {L"C:", "C:\\"},
+        {L"\\\\server\\share", "\\\\server\\share"},
+        {L"", ""},
+        {L"D:\\\uD55C", std::nullopt}, // 한: no GBK form
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        services::Win32Services services{cases[i].recorded, L"x.exe"};
+        EXPECT_EQ(services.executableFolder(), cases[i].folder);
+    }
 }
 
-TEST_F(Win32ProcessTexts, ADriveRootKeepsItsBackslash) {
-    ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\"));
-    EXPECT_EQ(services_.currentDirectory(), std::optional<std::string>{"C:\\"});
-}
-
-TEST_F(Win32ProcessTexts, ADirectoryWithoutAGbkFormHasNone) {
+// The Run value names the executable wherever the process was started from.
+TEST_F(Win32ProcessTexts, TheCurrentDirectoryPlaysNoPart) {
     ASSERT_TRUE(CreateDirectoryW(otherFolder_.c_str(), nullptr));
     ASSERT_TRUE(SetCurrentDirectoryW(otherFolder_.c_str()));
-    EXPECT_EQ(services_.currentDirectory(), std::nullopt);
+    EXPECT_EQ(services_.executableFolder(), std::optional<std::string>{"D:\\Program Files\\\xb9\xa4\xbe\xdf"});
 }
 
 TEST_F(Win32ProcessTexts, TheExecutableNameIsGbkWhenItHasAForm) {

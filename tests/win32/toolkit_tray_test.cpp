@@ -15,6 +15,8 @@
 
 #include <shellapi.h>
 
+#include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -468,6 +470,35 @@ TEST_F(Tray, TheContextMenuKeyOpensTheMenuToo) {
     g_openMenu = nullptr;
     EXPECT_TRUE(open.seen);
     EXPECT_FALSE(open.autostartChecked);
+}
+
+// A menu whose captions say something else than its names: the program
+// finds its items by name, so a caption translated or reworded reaches the
+// same handler and the same check mark.
+constexpr std::array kRenamedMenu{
+    MenuItemLayout{.name = "menu", .caption = "Menu", .level = 0, .visible = false},
+    MenuItemLayout{.name = "first", .caption = "second", .level = 1},
+    MenuItemLayout{.name = "second", .caption = "first", .level = 1},
+};
+const WindowLayout kRenamed{.title = "renamed", .width = 150, .height = 100, .visible = false, .menu = kRenamedMenu};
+
+TEST_F(ToolkitTest, AMenuItemIsFoundByItsNameWhateverItsCaption) {
+    std::vector<std::string> selected;
+    ui->onMenuSelected(kRenamed, "first", [&] { selected.push_back("first"); });
+    ui->onMenuSelected(kRenamed, "second", [&] { selected.push_back("second"); });
+    ASSERT_TRUE(ui->loadWindow(kRenamed, nullptr, false));
+    const HWND window = ui->windowHandle(kRenamed);
+    ASSERT_NE(window, nullptr);
+
+    PostMessageW(window, WM_COMMAND, 20001, 0); // the item named "first", whose caption is "second"
+    ASSERT_TRUE(pumpUntil([&] { return !selected.empty(); }, 2s)) << "no handler ran";
+    EXPECT_EQ(selected, (std::vector<std::string>{"first"}));
+
+    ui->setMenuChecked(kRenamed, "second", true);
+    EXPECT_TRUE(ui->menuChecked(kRenamed, "second"));
+    EXPECT_FALSE(ui->menuChecked(kRenamed, "first"));
+    ui->setMenuChecked(kRenamed, "Menu", true); // a caption names nothing
+    EXPECT_FALSE(ui->menuChecked(kRenamed, "Menu"));
 }
 
 } // namespace

@@ -40,18 +40,6 @@ private:
 
 } // namespace
 
-unsigned long Win32Services::platformId() {
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-    // Only the platform id is read; it does not depend on the manifest's
-    // compatibility entries the way the version numbers do.
-#ifdef _MSC_VER
-#pragma warning(suppress : 4996)
-#endif
-    GetVersionExW(&version);
-    return version.dwPlatformId;
-}
-
 std::unique_ptr<AccessToken> Win32Services::openProcessToken(unsigned long access) {
     base::UniqueHandle token;
     if (!OpenProcessToken(GetCurrentProcess(), access, token.put())) {
@@ -72,14 +60,6 @@ PrivilegeId Win32Services::lookupPrivilegeValue(std::string_view name) {
 bool Win32Services::exitWindows(unsigned flags) {
     if (!ExitWindowsEx(flags, 0)) {
         base::traceLastError("ExitWindowsEx", kPowerRequest);
-        return false;
-    }
-    return true;
-}
-
-bool Win32Services::setSystemPowerState(bool suspend, bool force) {
-    if (!SetSystemPowerState(suspend ? TRUE : FALSE, force ? TRUE : FALSE)) {
-        base::traceLastError("SetSystemPowerState", kPowerRequest);
         return false;
     }
     return true;

@@ -15,16 +15,7 @@ namespace {
 static_assert(kKeyRead == static_cast<std::uint32_t>(KEY_READ));
 static_assert(kKeyWrite == static_cast<std::uint32_t>(KEY_WRITE));
 
-HKEY rootKey(RegistryRoot root) {
-    switch (root) {
-    case RegistryRoot::classesRoot: return HKEY_CLASSES_ROOT;
-    case RegistryRoot::currentConfig: return HKEY_CURRENT_CONFIG;
-    case RegistryRoot::localMachine: return HKEY_LOCAL_MACHINE;
-    case RegistryRoot::users: return HKEY_USERS;
-    case RegistryRoot::currentUser: break;
-    }
-    return HKEY_CURRENT_USER;
-}
+HKEY rootKey(RegistryRoot root) { return root == RegistryRoot::localMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
 
 HKEY asKey(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
 // The key leaves the owner only once it is open: the caller closes it with

@@ -1,7 +1,7 @@
 // The system services over Win32: the settings files beside the executable
 // (file_calls.cpp), local time (time_calls.cpp), power requests and the
 // shutdown privilege (power_calls.cpp), the registry (registry_calls.cpp),
-// the current directory and the executable's name (process_calls.cpp).
+// the executable's folder and name (process_calls.cpp).
 #pragma once
 
 #include "services/services.h"
@@ -32,11 +32,9 @@ public:
 
     LocalTime localTime() override;
 
-    unsigned long platformId() override;
     std::unique_ptr<AccessToken> openProcessToken(unsigned long access) override;
     PrivilegeId lookupPrivilegeValue(std::string_view name) override;
     bool exitWindows(unsigned flags) override;
-    bool setSystemPowerState(bool suspend, bool force) override;
 
     // Through the wide registry functions, names converted from GBK.
     RegistryKey openRegistryKey(RegistryRoot root, std::string_view path, std::uint32_t access) override;
@@ -47,7 +45,7 @@ public:
     bool removeRegistryKey(RegistryRoot root, std::string_view path) override;
     void closeRegistryKey(RegistryKey key) override;
 
-    std::optional<std::string> currentDirectory() override;
+    std::optional<std::string> executableFolder() override;
     std::optional<std::string> executableName() override;
 
 private:

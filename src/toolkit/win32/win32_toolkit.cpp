@@ -16,22 +16,17 @@ namespace {
 
 constexpr std::string_view kDefaultTitle = "\xd0\xc5\xcf\xa2\xa3\xba"; // 信息：
 
-// "C:" alone names the drive's current directory, not its root.
-std::wstring asCurrentDirectory(std::wstring directory) {
-    if (directory.size() == 2 && directory[1] == L':') {
-        directory += L'\\';
-    }
-    return directory;
-}
-
 } // namespace
 
 Win32Toolkit::Win32Toolkit(HINSTANCE instance)
     : instance_(instance), executablePath_(splitExecutablePath(base::modulePath())) {
     registerWindowClasses(instance_);
-    // The settings files are read and written by relative name from here.
-    if (!SetCurrentDirectoryW(asCurrentDirectory(executablePath_.directory).c_str())) {
-        base::traceLastError("SetCurrentDirectoryW", "settings folder");
+    // The run directory becomes the current directory for the whole run, so
+    // the process holds no folder open but its own (the folder it was started
+    // from stays free to be removed). Nothing reads by relative name: the
+    // settings files and the Run value are built from the recorded path.
+    if (!SetCurrentDirectoryW(base::asDirectory(executablePath_.directory).c_str())) {
+        base::traceLastError("SetCurrentDirectoryW", "run directory");
     }
     // Without it a modal window would get a taskbar button of its own.
     dialogOwner_.reset(
@@ -148,8 +143,8 @@ void Win32Toolkit::onLostFocus(const WindowLayout& w, std::string_view control, 
 void Win32Toolkit::onTick(const WindowLayout& w, std::string_view timer, Action h) {
     handlers(w).tick.insert_or_assign(std::string{timer}, std::move(h));
 }
-void Win32Toolkit::onMenuSelected(const WindowLayout& w, std::string_view caption, Action h) {
-    handlers(w).menuSelected.insert_or_assign(std::string{caption}, std::move(h));
+void Win32Toolkit::onMenuSelected(const WindowLayout& w, std::string_view item, Action h) {
+    handlers(w).menuSelected.insert_or_assign(std::string{item}, std::move(h));
 }
 
 // Window properties.
@@ -266,16 +261,16 @@ void Win32Toolkit::announce(const WindowLayout& window, std::string_view control
     }
 }
 
-bool Win32Toolkit::menuChecked(const WindowLayout& window, std::string_view caption) {
+bool Win32Toolkit::menuChecked(const WindowLayout& window, std::string_view item) {
     const Window* loaded = find(window);
-    const auto item = findMenuItem(window.menu, caption);
-    return loaded && item && loaded->menuChecked(*item);
+    const auto index = findMenuItem(window.menu, item);
+    return loaded && index && loaded->menuChecked(*index);
 }
 
-void Win32Toolkit::setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) {
+void Win32Toolkit::setMenuChecked(const WindowLayout& window, std::string_view item, bool checked) {
     Window* loaded = find(window);
-    if (const auto item = findMenuItem(window.menu, caption); loaded && item) {
-        loaded->setMenuChecked(*item, checked);
+    if (const auto index = findMenuItem(window.menu, item); loaded && index) {
+        loaded->setMenuChecked(*index, checked);
     }
 }
 

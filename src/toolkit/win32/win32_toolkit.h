@@ -52,7 +52,7 @@ public:
     void onClicked(const WindowLayout& window, std::string_view control, Action handler) override;
     void onLostFocus(const WindowLayout& window, std::string_view control, Action handler) override;
     void onTick(const WindowLayout& window, std::string_view timer, Action handler) override;
-    void onMenuSelected(const WindowLayout& window, std::string_view caption, Action handler) override;
+    void onMenuSelected(const WindowLayout& window, std::string_view item, Action handler) override;
 
     bool isLoaded(const WindowLayout& window) const override;
     bool visible(const WindowLayout& window) override;
@@ -74,8 +74,8 @@ public:
     void setKeyGuard(const WindowLayout& window, std::string_view control, int milliseconds) override;
     void announce(const WindowLayout& window, std::string_view control) override;
 
-    bool menuChecked(const WindowLayout& window, std::string_view caption) override;
-    void setMenuChecked(const WindowLayout& window, std::string_view caption, bool checked) override;
+    bool menuChecked(const WindowLayout& window, std::string_view item) override;
+    void setMenuChecked(const WindowLayout& window, std::string_view item, bool checked) override;
 
     int messageBox(const Text& text, BoxFlags flags, const std::optional<Text>& title = {}) override;
     bool setControlSkin(SkinScheme scheme) override;

@@ -336,7 +336,7 @@ void Window::onCommand(WPARAM wParam, LPARAM lParam) {
     auto& handlers = host_.handlers(layout_);
     if (lParam == 0) {
         if (const auto item = menuItemIndex(id, layout_.menu.size())) {
-            raiseNamed(handlers.menuSelected, layout_.menu[*item].caption, host_.ending());
+            raiseNamed(handlers.menuSelected, layout_.menu[*item].name, host_.ending());
         }
         return;
     }
