@@ -1,9 +1,9 @@
 #include "services/win32/win32_services.h"
 
+#include "base/wide_decimal.h"
 #include "base/win32/debug_trace.h"
 #include "base/win32/gbk_text.h"
 #include "base/win32/unique.h"
-#include "base/wide_decimal.h"
 
 #include <windows.h>
 
