@@ -1,5 +1,7 @@
 #include "base/trace_line.h"
 
+#include "base/wide_decimal.h"
+
 namespace tavmoor::base {
 namespace {
 
@@ -9,7 +11,7 @@ std::wstring widened(std::string_view ascii) { return std::wstring(ascii.begin()
 } // namespace
 
 std::wstring traceLine(std::string_view call, unsigned long error, std::string_view where) {
-    return widened(call) + L" failed with error " + std::to_wstring(error) + L" (" + widened(where) + L")\n";
+    return widened(call) + L" failed with error " + wideDecimal(error) + L" (" + widened(where) + L")\n";
 }
 
 } // namespace tavmoor::base

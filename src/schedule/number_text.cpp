@@ -1,9 +1,7 @@
 #include "schedule/number_text.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -117,50 +115,82 @@ std::int64_t takeExponent(Scanner& in) {
     return negative ? -exponent : exponent;
 }
 
-// The decimal order of whole.fraction: the power of ten just above its first
-// significant digit. Only its sign is used, to tell overflow from underflow.
-std::int64_t orderOf(std::string_view whole, std::string_view fraction) {
-    const std::size_t firstWhole = whole.find_first_not_of('0');
-    if (firstWhole != std::string_view::npos) {
-        return static_cast<std::int64_t>(whole.size() - firstWhole);
+// The digits of whole.fraction from the first significant one on, and the
+// power of ten their last digit stands for: "023.50" is 2350e-2.
+struct Significand {
+    std::string digits;
+    std::int64_t scale = 0;
+};
+
+Significand significandOf(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
+    std::string digits{whole};
+    digits += fraction;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return {};
     }
-    const std::size_t firstFraction = fraction.find_first_not_of('0');
-    return firstFraction == std::string_view::npos ? 0 : -static_cast<std::int64_t>(firstFraction);
+    return {digits.substr(first), exponent - static_cast<std::int64_t>(fraction.size())};
 }
 
-// The accepted digits, whole and fraction, as one run of digits and the
-// power of ten it is scaled by: "23.9999999" is 239999999e-7.
-std::string pointFreeForm(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
-    std::string plain{whole};
-    plain += fraction;
-    if (plain.empty()) {
-        plain = "0";
+// Nineteen decimal digits always fit in 64 bits; a digit beyond them changes
+// the value by less than a part in 10^18.
+constexpr std::size_t kExactDigits = 19;
+// The powers of ten that a double holds exactly.
+constexpr int kExactPowers = 22;
+// Beyond these orders every double is infinite or zero: the largest double
+// is below 1e309 and the smallest above 1e-324.
+constexpr std::int64_t kOverflowOrder = 310;
+constexpr std::int64_t kUnderflowOrder = -325;
+
+double exactPowerOfTen(int power) {
+    double result = 1.0;
+    for (int i = 0; i < power; ++i) {
+        result *= 10.0;
     }
-    plain += 'e';
-    plain += std::to_string(exponent - static_cast<std::int64_t>(fraction.size()));
-    return plain;
+    return result;
 }
 
-// Converts the accepted parts with std::strtod, correctly rounded. The C
-// runtime's locale belongs to the whole process, and any DLL loaded into it
-// (an input method, a screen reader's hook) may set one that writes decimals
-// with a comma; the decimal point is the one character of strtod's grammar
-// that a locale changes. So strtod is handed digits and an exponent only,
-// which every locale reads alike. (std::from_chars for a double, which no
-// locale touches, would add a third of the executable's code.)
-double toDouble(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
-    const std::string plain = pointFreeForm(whole, fraction, exponent);
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(plain.c_str(), &end);
-    if (end != plain.c_str() + plain.size()) {
-        return 0.0;
+// value * 10^scale, in steps of powers a double holds exactly. Each step
+// rounds once, so a result within a few units in the last place: far finer
+// than the fields' allowance of 1e-7, which is all the reading is for.
+double scaled(double value, std::int64_t scale) {
+    while (scale > 0 && value != 0.0 && value <= std::numeric_limits<double>::max()) {
+        const int step = scale > kExactPowers ? kExactPowers : static_cast<int>(scale);
+        value *= exactPowerOfTen(step);
+        scale -= step;
     }
-    if (errno == ERANGE) {
-        const bool overflow = orderOf(whole, fraction) + exponent > 0;
-        return overflow ? std::numeric_limits<double>::infinity() : 0.0;
+    while (scale < 0 && value != 0.0) {
+        const int step = -scale > kExactPowers ? kExactPowers : static_cast<int>(-scale);
+        value /= exactPowerOfTen(step);
+        scale += step;
     }
     return value;
+}
+
+// The number whole.fraction times 10^exponent as a double, read digit by
+// digit here rather than by the C runtime: the runtime's locale belongs to
+// the whole process, and any DLL loaded into it (an input method, a screen
+// reader's hook) may set one that writes decimals with a comma. Infinity
+// when too large for a double, 0 when too small.
+double toDouble(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
+    const Significand number = significandOf(whole, fraction, exponent);
+    if (number.digits.empty()) {
+        return 0.0;
+    }
+    const std::size_t kept = number.digits.size() < kExactDigits ? number.digits.size() : kExactDigits;
+    const std::int64_t scale = number.scale + static_cast<std::int64_t>(number.digits.size() - kept);
+    const std::int64_t order = scale + static_cast<std::int64_t>(kept);
+    if (order > kOverflowOrder) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (order < kUnderflowOrder) {
+        return 0.0;
+    }
+    std::uint64_t digits = 0;
+    for (const char digit : std::string_view{number.digits}.substr(0, kept)) {
+        digits = digits * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    return scaled(static_cast<double>(digits), scale);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/win32/win32_services.h"
 
+#include "base/wide_decimal.h"
 #include "base/win32/debug_trace.h"
 #include "base/win32/gbk_text.h"
 #include "base/win32/unique.h"
@@ -55,7 +56,7 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 // volume and replaces the target in one step; the process id keeps two
 // running copies of the program from sharing a temporary file.
 std::wstring temporaryPathFor(const std::wstring& target) {
-    return target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    return target + L"." + base::wideDecimal(GetCurrentProcessId()) + L".tmp";
 }
 
 // The new content, complete and on disk, before it takes the target's name.
