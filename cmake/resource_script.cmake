@@ -28,8 +28,11 @@ function(tavmoor_link_resource_script target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/layouts/tavmoor.rc)
   # The generated version header and manifest are found on the include path.
   target_include_directories(${target} PRIVATE ${TAVMOOR_RESOURCE_DIR})
+  # windres names no files the script reads, so the build is told of them
+  # here: a changed icon must reach every executable that carries it.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/src/layouts/tavmoor.rc TARGET_DIRECTORY ${target}
-    PROPERTIES OBJECT_DEPENDS "${TAVMOOR_RESOURCE_DIR}/tavmoor_version.h;${TAVMOOR_RESOURCE_DIR}/tavmoor.manifest")
+    PROPERTIES OBJECT_DEPENDS
+      "${TAVMOOR_RESOURCE_DIR}/tavmoor_version.h;${TAVMOOR_RESOURCE_DIR}/tavmoor.manifest;${PROJECT_SOURCE_DIR}/src/layouts/tavmoor.ico")
   if(MSVC)
     target_link_options(${target} PRIVATE /MANIFEST:NO)
   endif()
