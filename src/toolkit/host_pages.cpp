@@ -9,6 +9,6 @@ namespace tavmoor::toolkit {
 
 void* allocatePages(std::size_t bytes) { return ::operator new(bytes); }
 
-void releasePages(void* pages, std::size_t bytes) noexcept { ::operator delete(pages, bytes); }
+void releasePages(void* pages, std::size_t /*bytes*/) noexcept { ::operator delete(pages); }
 
 } // namespace tavmoor::toolkit
