@@ -20,7 +20,7 @@ ${bytes}
 };
 } // namespace
 
-std::vector<std::uint8_t> programIcon() { return {std::begin(kIcon), std::end(kIcon)}; }
+toolkit::IcoFile programIcon() { return {std::begin(kIcon), std::end(kIcon)}; }
 
 } // namespace tavmoor::layouts
 ")

@@ -24,8 +24,9 @@ const toolkit::WindowLayout& reminderWindow();
 // The program icon: the .ico file the main window carries, which is also the
 // tray icon and the executable's DEFAULT_ICON. Each call makes a fresh copy,
 // which the toolkit drops once it has made the icons: nothing holds the file
-// for the whole run. On Windows the copy is put together from that resource
-// (empty if the executable has none), elsewhere from the built-in bytes.
-std::vector<std::uint8_t> programIcon();
+// for the whole run, and whose pages go back to the system when it is
+// dropped. On Windows the copy is put together from that resource (empty if
+// the executable has none), elsewhere from the built-in bytes.
+toolkit::IcoFile programIcon();
 
 } // namespace tavmoor::layouts

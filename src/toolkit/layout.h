@@ -2,6 +2,8 @@
 // Places and sizes are pixels; texts are GBK bytes.
 #pragma once
 
+#include "toolkit/page_allocator.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,12 +12,20 @@
 
 namespace tavmoor::toolkit {
 
+// A copy of an .ico file (the program icon's is some 100 KB), in pages of
+// its own. A heap keeps the pages of a block it is given back committed
+// (Windows' below its decommit threshold, Wine's always), so a copy freed
+// into the heap would stay in the process's private memory for the whole
+// run, and a copy is made again at each change of scale and each time the
+// taskbar comes back. Dropped, this copy's pages go back to the system.
+using IcoFile = std::vector<std::uint8_t, PageAllocator<std::uint8_t>>;
+
 // Where an icon's .ico file comes from: each call makes a fresh copy of the
 // file. Icons are made from such a copy, which is dropped as soon as they
 // are made; an icon made again later (another display scale or small-icon
 // size, the taskbar back) asks for a new one. So nothing holds the file
 // while icons are only shown. Null: no file.
-using IcoSource = std::vector<std::uint8_t> (*)();
+using IcoSource = IcoFile (*)();
 
 struct Rgb {
     std::uint8_t red = 0;

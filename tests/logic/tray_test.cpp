@@ -278,8 +278,8 @@ public:
 };
 
 // The double's files: a usable one and one no icon can be made from.
-std::vector<std::uint8_t> usableFile() { return {'I'}; }
-std::vector<std::uint8_t> unusableFile() { return {'x'}; }
+toolkit::IcoFile usableFile() { return {'I'}; }
+toolkit::IcoFile unusableFile() { return {'x'}; }
 constexpr toolkit::IcoSource kIcon = usableFile;
 constexpr toolkit::IcoSource kGarbage = unusableFile;
 
@@ -458,7 +458,7 @@ TEST_F(TrayIconRequests, ANewIconSizeBringsBackNoIconThatWasRemoved) {
 
 // How many copies of its file the counted source has given.
 int copiesGiven = 0;
-std::vector<std::uint8_t> countedFile() {
+toolkit::IcoFile countedFile() {
     ++copiesGiven;
     return {'I'};
 }

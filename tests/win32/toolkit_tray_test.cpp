@@ -169,7 +169,7 @@ TEST_F(Tray, TheTrayIconIsThe16PixelImage) {
 TEST_F(Tray, UnusableBytesRemoveTheIconAndDestroyItsHandle) {
     const HICON shown = ui->trayIcon(mainWindow());
     // A header that announces no image.
-    const IcoSource garbage = [] { return std::vector<std::uint8_t>{0, 0, 1, 0, 0, 0}; };
+    const IcoSource garbage = [] { return IcoFile{0, 0, 1, 0, 0, 0}; };
     ui->setTrayIcon(mainWindow(), garbage, "Tavmoor");
     EXPECT_EQ(ui->trayIcon(mainWindow()), nullptr);
     ICONINFO info{};

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace tavmoor::layouts {
@@ -46,41 +48,60 @@ std::span<const std::uint8_t> resource(const wchar_t* name, const wchar_t* type)
     return {static_cast<const std::uint8_t*>(data), SizeofResource(nullptr, found)};
 }
 
-void put(std::vector<std::uint8_t>& out, const void* bytes, std::size_t count) {
-    const auto* first = static_cast<const std::uint8_t*>(bytes);
-    out.insert(out.end(), first, first + count);
+struct IconGroup {
+    GroupHeader header{};
+    std::vector<GroupEntry> entries;
+};
+
+// None when the executable carries no such resource.
+std::optional<IconGroup> iconGroup() {
+    const auto group = resource(L"DEFAULT_ICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    IconGroup read;
+    if (group.size() < sizeof read.header) {
+        return std::nullopt;
+    }
+    std::memcpy(&read.header, group.data(), sizeof read.header);
+    if (group.size() < sizeof read.header + read.header.count * sizeof(GroupEntry)) {
+        return std::nullopt;
+    }
+    read.entries.resize(read.header.count);
+    std::memcpy(read.entries.data(), group.data() + sizeof read.header, read.header.count * sizeof(GroupEntry));
+    return read;
 }
 
-// Empty when the executable carries no such resource.
-std::vector<std::uint8_t> readIconFile() {
-    const auto group = resource(L"DEFAULT_ICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
-    if (group.size() < sizeof(GroupHeader)) {
-        return {};
-    }
-    GroupHeader header{};
-    std::memcpy(&header, group.data(), sizeof header);
-    if (group.size() < sizeof header + header.count * sizeof(GroupEntry)) {
-        return {};
-    }
-    std::vector<GroupEntry> entries(header.count);
-    std::memcpy(entries.data(), group.data() + sizeof header, header.count * sizeof(GroupEntry));
-
-    std::vector<std::uint8_t> file;
-    put(file, &header, sizeof header);
-    auto offset = static_cast<DWORD>(sizeof header + header.count * kFileEntryBytes);
+// Each entry's image, cut to the size the entry gives.
+std::vector<std::span<const std::uint8_t>> groupImages(const std::vector<GroupEntry>& entries) {
     std::vector<std::span<const std::uint8_t>> images;
     for (const GroupEntry& entry : entries) {
         const auto image = resource(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3)); // RT_ICON
         images.push_back(image.first(std::min<std::size_t>(image.size(), entry.bytes)));
-        const auto bytes = static_cast<DWORD>(images.back().size());
-        put(file, &entry, offsetof(GroupEntry, bytes));
+    }
+    return images;
+}
+
+void put(toolkit::IcoFile& out, const void* bytes, std::size_t count) {
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    out.insert(out.end(), first, first + count);
+}
+
+toolkit::IcoFile icoFile(const IconGroup& group, const std::vector<std::span<const std::uint8_t>>& images) {
+    auto offset = static_cast<DWORD>(sizeof group.header + group.entries.size() * kFileEntryBytes);
+    std::size_t fileSize = offset;
+    for (const auto image : images) {
+        fileSize += image.size();
+    }
+    // One block of the file's exact size, asked for once: each block is
+    // pages of its own, and growing it would ask for more of them.
+    toolkit::IcoFile file;
+    file.reserve(fileSize);
+    put(file, &group.header, sizeof group.header);
+    for (std::size_t i = 0; i < group.entries.size(); ++i) {
+        const auto bytes = static_cast<DWORD>(images[i].size());
+        put(file, &group.entries[i], offsetof(GroupEntry, bytes));
         put(file, &bytes, sizeof bytes);
         put(file, &offset, sizeof offset);
         offset += bytes;
     }
-    // One block of the file's exact size: growing it image by image would
-    // leave the copies it outgrew behind in the heap for the whole run.
-    file.reserve(offset);
     for (const auto image : images) {
         put(file, image.data(), image.size());
     }
@@ -89,6 +110,10 @@ std::vector<std::uint8_t> readIconFile() {
 
 } // namespace
 
-std::vector<std::uint8_t> programIcon() { return readIconFile(); }
+// Empty when the executable carries no icon group.
+toolkit::IcoFile programIcon() {
+    const std::optional<IconGroup> group = iconGroup();
+    return group ? icoFile(*group, groupImages(group->entries)) : toolkit::IcoFile{};
+}
 
 } // namespace tavmoor::layouts

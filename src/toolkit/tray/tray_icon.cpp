@@ -84,7 +84,7 @@ IconHandle TrayIcon::makeIcon(IcoSource icoFile) {
     if (icoFile == nullptr) {
         return 0;
     }
-    const std::vector<std::uint8_t> file = icoFile();
+    const IcoFile file = icoFile();
     return area_.makeIcon(file);
 }
 

@@ -139,7 +139,7 @@ void Window::applyIcons() {
     const int bigSize = systemMetric(SM_CXICON, dpi_);
     const int smallSize = systemMetric(SM_CXSMICON, dpi_);
     const bool fromLayout = layout_.icon != nullptr;
-    const std::vector<std::uint8_t> file = fromLayout ? layout_.icon() : std::vector<std::uint8_t>{};
+    const IcoFile file = fromLayout ? layout_.icon() : IcoFile{};
     const auto make = [&](int size) {
         return fromLayout ? iconFromIcoFile(file, size) : defaultIcon(host_.instance(), size);
     };
