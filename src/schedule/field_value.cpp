@@ -22,9 +22,9 @@ constexpr double kAllowance = 1e-7;
 // the step between 7-decimal entries, so 23.9999998 stays in range.
 constexpr double kRoundingSlack = 1e-12;
 
-// The whole part; every number at or below -1 (down to -infinity) is -1,
-// a time no field can set, so the conversion stays defined.
-int wholePart(double value) { return value <= -1.0 ? -1 : static_cast<int>(std::trunc(value)); }
+// The whole part; every number below 0 (down to -infinity) is -1, a time no
+// field can set: "-0.5" is no hour 0, though its whole part is. "-0" is 0.
+int wholePart(double value) { return value < 0.0 ? -1 : static_cast<int>(std::trunc(value)); }
 
 } // namespace
 

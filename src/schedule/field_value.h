@@ -1,7 +1,8 @@
 // The one reading of the hour and minute fields: the range check, the
 // warning and the set minute all take a field's number from here, so an
 // entry the range check rejects arms nothing, and one it accepts arms the
-// whole part of the very number it read ("1e1" is 10, "7.5" is 7).
+// whole part of the very number it read ("1e1" is 10, "7.5" is 7), unless
+// the number is below 0: the check lets "-0.5" pass, but it arms nothing.
 #pragma once
 
 #include <string_view>
@@ -16,7 +17,7 @@ inline constexpr double kMinuteBound = 60.0;
 struct FieldValue {
     bool written = false; // the text holds a number at all (not "", "abc", "-")
     bool accepted = true; // the range check lets it pass
-    int whole = 0;        // the number's whole part; -1 for any number at or below -1
+    int whole = 0;        // the number's whole part; -1 for any number below 0
 };
 
 FieldValue fieldValue(std::string_view gbk, double bound);

@@ -27,7 +27,8 @@ struct SetTime {
 
 // Nothing when the fields set no time: a minute field with no number in it
 // (empty, "abc"), a field the range check rejects ("5e2" in the minute,
-// "23.99999999" in the hour), a time that does not exist (hour 0 to 23,
+// "23.99999999" in the hour), a number below 0 in either field ("-0.5" is
+// no 0, though "-0" is), a time that does not exist (hour 0 to 23,
 // minute 0 to 59), or minute 0 with no number in the hour field. An empty hour otherwise
 // reads as hour 0, so "" and 5 is 00:05.
 std::optional<SetTime> setTimeOf(std::string_view hourText, std::string_view minuteText);

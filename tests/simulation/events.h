@@ -28,7 +28,8 @@ namespace tavmoor::simulation {
 // fields are documented to have (leading white space, a sign, full-width
 // digits forgiven; a decimal number with its fraction and exponent, up to
 // the first character that does not fit, its whole part kept; within 1e-7
-// below a bound it is the bound), never by asking the program.
+// below a bound it is the bound; below 0 it stays below 0, "-0.5" too),
+// never by asking the program.
 struct FieldText {
     std::string gbk;
     std::optional<int> number;

@@ -24,6 +24,20 @@ std::string fullWidth(int value) {
     return text;
 }
 
+// A number below 0 sets no time, even one whose whole part is 0: "-0.5"
+// means -1 here, a time no field sets. "-0" is 0.
+FieldText negative(int value) {
+    const std::string digit = decimal(1 + value % 9);
+    switch (value % 6) {
+    case 0: return FieldText{"-0", 0, "negative zero"};
+    case 1: return FieldText{"-" + digit, -(1 + value % 9), "negative"};
+    case 2: return FieldText{"-0.5", -1, "negative fraction"};
+    case 3: return FieldText{" -" + digit + " ", -(1 + value % 9), "negative, with spaces"};
+    case 4: return FieldText{" -0.5", -1, "negative fraction, with a space"};
+    default: return FieldText{" -0 ", 0, "negative zero, with spaces"};
+    }
+}
+
 FieldText written(int form, int value, int bound) {
     const auto text = [](std::string gbk, std::optional<int> number, const char* form) {
         return FieldText{std::move(gbk), number, form};
@@ -39,7 +53,7 @@ FieldText written(int form, int value, int bound) {
     case 7: return text("0000000" + decimal(value), value, "too long");
     case 8: return text("99999999999", 2147483647, "too long, beyond int");
     case 9: return text(decimal(bound + value % 40), bound + value % 40, "out of range");
-    case 10: return text("-" + decimal(1 + value % 9), -(1 + value % 9), "negative");
+    case 10: return negative(value);
     case 11: return text("+" + decimal(value), value, "plus sign");
     case 12: return text(decimal(value) + ".5", value, "decimal");
     case 13: return text("\xa1\xa1" + decimal(value), value, "ideographic space");

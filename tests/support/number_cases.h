@@ -96,6 +96,8 @@ inline std::vector<RangeCase> rangeCases() {
         {"23.5", 24, false},
         {"23", 24, false},
         {"-3", 24, false},
+        {"-0.5", 24, false},
+        {"-0", 24, false},
         {"-1e999", 24, false},
         {"abc", 24, false},
         {"", 24, false},
@@ -106,6 +108,8 @@ inline std::vector<RangeCase> rangeCases() {
         {"59.9999999", 60, true},
         {"59.9999998", 60, false},
         {"59", 60, false},
+        {"-5", 60, false},
+        {"-0.5", 60, false},
     };
     // clang-format on
 }
