@@ -27,7 +27,7 @@ using services::LocalTime;
 struct Case {
     std::string hour;
     std::string minute;
-    bool message; // the range check says "时间设置错误！" for one of the fields
+    bool message;                             // the range check says "时间设置错误！" for one of the fields
     std::optional<std::pair<int, int>> armed; // the one time of day it arms, if any
 };
 
@@ -86,9 +86,7 @@ std::pair<int, int> minuteOfDay(int minutes) {
 int minutesOf(std::pair<int, int> time) { return time.first * 60 + time.second; }
 
 // The warning second of the minute before: the warning's moment.
-LocalTime warningOf(std::pair<int, int> time) {
-    return at(minuteOfDay(minutesOf(time) - 1), layouts::kWarningSecond);
-}
+LocalTime warningOf(std::pair<int, int> time) { return at(minuteOfDay(minutesOf(time) - 1), layouts::kWarningSecond); }
 
 bool rangeCheckComplains(const Case& c) {
     fakes::FakeToolkit ui;
