@@ -41,5 +41,8 @@ inline constexpr std::uintptr_t kTimerId = 1000;
 inline constexpr std::uintptr_t kMouseReleaseTimerId = 1001;
 // The main window's timer that retries a tray icon the shell refused.
 inline constexpr std::uintptr_t kTrayRetryTimerId = 0x8064;
+// A window's timer that retries a registration for its session's changes
+// that Windows refused.
+inline constexpr std::uintptr_t kSessionRetryTimerId = 1002;
 
 } // namespace tavmoor::toolkit

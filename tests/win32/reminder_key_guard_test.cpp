@@ -7,8 +7,11 @@
 // Space is then typed on the keyboard as a person types it. It holds again
 // when the person comes back to the screen (a wake, the display on again, an
 // unlock) while the reminder stayed active, whichever of the program's
-// windows hears of it.
+// windows hears of it, and after an unlock also when the session service
+// refused the reminder's first registration for it (at logon).
 #include "toolkit_fixture.h"
+
+#include "toolkit/key_guard/win32/return_to_screen_notifications.h"
 
 #include "fakes/fake_services.h"
 #include "fakes/timeline.h"
@@ -78,15 +81,6 @@ protected:
             << "the other window did not take the keyboard";
     }
 
-    void open() {
-        schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
-        ASSERT_TRUE(ui->loadWindow(reminder, nullptr, false));
-        window = ui->windowHandle(reminder);
-        powerOffNow = testing_support::controlOf(window, reminder, ReminderWindow::powerOffNowButton);
-        ASSERT_NE(powerOffNow, nullptr);
-        pumpFor(100ms);
-    }
-
     // Power-off requests made (the privilege's calls before each are not counted).
     int requests() const { return fakes::powerOffRequests(services); }
 
@@ -97,7 +91,18 @@ protected:
     }
 
 public:
+    // The reminder opens, as the clock opens it.
+    void open() {
+        schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+        ASSERT_TRUE(ui->loadWindow(reminder, nullptr, false));
+        window = ui->windowHandle(reminder);
+        powerOffNow = testing_support::controlOf(window, reminder, ReminderWindow::powerOffNowButton);
+        ASSERT_NE(powerOffNow, nullptr);
+        pumpFor(100ms);
+    }
+
     // What the ways of activation work on.
+    using ToolkitTest::pumpUntil;
     using ToolkitTest::ui;
     const WindowLayout& reminder = layouts::reminderWindow();
     fakes::FakeServices services;
@@ -289,6 +294,121 @@ const Return kReturns[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Returns, ReminderKeyGuardOnReturn, testing::ValuesIn(kReturns), nameOf<Return>);
+
+// The session service at logon, stood in for: Windows refuses a window's
+// registration for its session's changes until the service has started
+// (Tavmoor starts with Windows), so the first is refused and the later ones
+// accepted. An unlock reaches the windows registered, and only those.
+struct SessionServiceAtLogon {
+    static inline int registrations = 0;
+    static inline std::vector<HWND> registered;
+
+    static BOOL WINAPI registerWindow(HWND window, DWORD) {
+        if (++registrations == 1) {
+            SetLastError(RPC_S_INVALID_BINDING);
+            return FALSE;
+        }
+        registered.push_back(window);
+        return TRUE;
+    }
+    static BOOL WINAPI unregisterWindow(HWND window) {
+        std::erase(registered, window);
+        return TRUE;
+    }
+
+    static void unlock() {
+        for (const HWND window : std::vector<HWND>(registered)) {
+            SendMessageW(window, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 0);
+        }
+    }
+};
+
+constexpr SessionCalls kSessionServiceAtLogon{SessionServiceAtLogon::registerWindow,
+                                              SessionServiceAtLogon::unregisterWindow};
+
+// A way for the reminder to register again after a refused registration,
+// with the reminder on screen at the end.
+struct Retry {
+    const char* name;
+    std::function<void(ReminderOnScreen&)> retry;
+};
+
+void PrintTo(const Retry& retry, std::ostream* out) { *out << retry.name; }
+
+class ReminderKeyGuardAtLogon : public ReminderOnScreen, public testing::WithParamInterface<Retry> {
+protected:
+    ReminderKeyGuardAtLogon() {
+        SessionServiceAtLogon::registrations = 0;
+        SessionServiceAtLogon::registered.clear();
+        replaceSessionCalls(&kSessionServiceAtLogon);
+    }
+    ~ReminderKeyGuardAtLogon() override { replaceSessionCalls(nullptr); }
+};
+
+// The reminder is active from before the person went away, and stays so: only
+// the unlock, heard through the registration tried again, starts its guard
+// again.
+TEST_P(ReminderKeyGuardAtLogon, AnUnlockHeardAfterARefusedRegistrationStartsTheGuardAgain) {
+    const Retry& way = GetParam();
+    SetCursorPos(1, 1); // away from where the windows open
+    open();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(SessionServiceAtLogon::registrations, 1) << "the reminder did not ask for its session's changes";
+    ASSERT_TRUE(SessionServiceAtLogon::registered.empty());
+
+    way.retry(*this);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(SessionServiceAtLogon::registered, std::vector<HWND>{window})
+        << "the reminder did not register again " << way.name;
+
+    SetForegroundWindow(window);
+    ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == window; }, 3s)) << "the reminder did not become active";
+    pumpFor(2s); // the guards of its opening and its activation are long over
+    ASSERT_EQ(GetActiveWindow(), window) << "the reminder did not stay active";
+    ASSERT_EQ(GetFocus(), powerOffNow) << "立即关机 should hold the focus";
+    ASSERT_EQ(requests(), 0);
+
+    SessionServiceAtLogon::unlock();
+    const DWORD backAt = GetTickCount();
+    typeSpace();
+    EXPECT_EQ(requests(), 0) << "Space typed at once after an unlock powered off";
+    EXPECT_EQ(GetActiveWindow(), window) << "the reminder was activated again: the test cannot tell";
+    // Past the guard, the same key acts.
+    const DWORD waited = GetTickCount() - backAt;
+    if (waited < 1500) {
+        pumpFor(std::chrono::milliseconds(1500 - waited));
+    }
+    const int before = requests();
+    typeSpace();
+    EXPECT_TRUE(pumpUntil([&] { return requests() == before + 1; }, 1s)) << "Space 1.5 s after an unlock did nothing";
+}
+
+// clang-format off
+const Retry kRetries[] = {
+    {"when the next reminder opens",
+     [](ReminderOnScreen& t) {
+         t.ui->destroyWindow(t.reminder);
+         ASSERT_TRUE(t.pumpUntil([&] { return !t.ui->isLoaded(t.reminder); }, 3s)) << "the first reminder stayed";
+         t.open();
+     }},
+    {"once the session service is ready while the reminder stays open",
+     [](ReminderOnScreen& t) {
+         ASSERT_TRUE(t.pumpUntil([] { return !SessionServiceAtLogon::registered.empty(); },
+                                 std::chrono::milliseconds(3 * ReturnToScreenNotifications::kRetryMilliseconds)))
+             << "no second registration within three of its retry periods";
+     }},
+    {"when its key guard is set again",
+     [](ReminderOnScreen& t) {
+         t.ui->setKeyGuard(t.reminder, ReminderWindow::powerOffNowButton, static_cast<int>(kGuardMs));
+     }},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Retries, ReminderKeyGuardAtLogon, testing::ValuesIn(kRetries), nameOf<Retry>);
 
 // What the reminder asks to hear of comes from a DLL it loads itself, from
 // the system folder only.

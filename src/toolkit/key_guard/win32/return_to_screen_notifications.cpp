@@ -2,6 +2,7 @@
 
 #include "base/win32/debug_trace.h"
 #include "base/win32/system_library.h"
+#include "toolkit/constants.h"
 
 #include <wtsapi32.h>
 
@@ -43,11 +44,6 @@ bool sessionReturned(WPARAM event) {
            event == WTS_SESSION_LOGON;
 }
 
-struct SessionCalls {
-    decltype(&::WTSRegisterSessionNotification) wtsRegisterSessionNotification;
-    decltype(&::WTSUnRegisterSessionNotification) wtsUnRegisterSessionNotification;
-};
-
 std::optional<SessionCalls> loadSessionCalls() {
     const HMODULE wtsapi32 = base::loadSystemLibrary(L"wtsapi32.dll");
     const SessionCalls calls{
@@ -60,9 +56,14 @@ std::optional<SessionCalls> loadSessionCalls() {
     return calls;
 }
 
+const SessionCalls* replacedSessionCalls = nullptr;
+
 // Looked up on the first registration; null for good (and a trace, once)
 // where wtsapi32.dll or a function of it cannot be had.
 const SessionCalls* sessionCalls() {
+    if (replacedSessionCalls != nullptr) {
+        return replacedSessionCalls;
+    }
     static const std::optional<SessionCalls> calls = loadSessionCalls();
     return calls ? &*calls : nullptr;
 }
@@ -87,23 +88,65 @@ bool backAtTheScreen(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void replaceSessionCalls(const SessionCalls* calls) { replacedSessionCalls = calls; }
+
 ReturnToScreenNotifications::ReturnToScreenNotifications(HWND window)
     : window_(window), consoleDisplay_(registerForDisplay(window, kConsoleDisplayState, "console display")),
       sessionDisplay_(registerForDisplay(window, kSessionDisplayStatus, "session display")) {
+    registerForSessionChanges();
+}
+
+void ReturnToScreenNotifications::retry() {
+    if (sessionCalls_ == nullptr) {
+        registerForSessionChanges();
+    }
+}
+
+bool ReturnToScreenNotifications::handleMessage(UINT message, WPARAM wParam) {
+    if (message != WM_TIMER || wParam != kSessionRetryTimerId) {
+        return false;
+    }
+    retry();
+    return true;
+}
+
+// Refused (RPC_S_INVALID_BINDING until the session service has started), it
+// is tried again on a timer until it holds or the window goes.
+void ReturnToScreenNotifications::registerForSessionChanges() {
     const SessionCalls* calls = sessionCalls();
     if (calls == nullptr) {
         return;
     }
-    sessionChanges_ = calls->wtsRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION) != FALSE;
-    if (!sessionChanges_) {
+    if (calls->wtsRegisterSessionNotification(window_, NOTIFY_FOR_THIS_SESSION) == FALSE) {
         base::traceLastError("WTSRegisterSessionNotification", "session changes");
+        setRetryTimer(true);
+        return;
     }
+    sessionCalls_ = calls;
+    setRetryTimer(false);
+}
+
+void ReturnToScreenNotifications::setRetryTimer(bool running) {
+    if (running == retrying_) {
+        return;
+    }
+    if (!running) {
+        KillTimer(window_, kSessionRetryTimerId);
+        retrying_ = false;
+        return;
+    }
+    if (SetTimer(window_, kSessionRetryTimerId, kRetryMilliseconds, nullptr) == 0) {
+        base::traceLastError("SetTimer", "session changes retry");
+        return;
+    }
+    retrying_ = true;
 }
 
 ReturnToScreenNotifications::~ReturnToScreenNotifications() {
+    setRetryTimer(false);
     // untraced: a registration left at a window that goes only costs the system a notice to no one
-    if (sessionChanges_) {
-        sessionCalls()->wtsUnRegisterSessionNotification(window_);
+    if (sessionCalls_ != nullptr) {
+        sessionCalls_->wtsUnRegisterSessionNotification(window_);
     }
     for (const HPOWERNOTIFY registration : {consoleDisplay_, sessionDisplay_}) {
         if (registration != nullptr) {

@@ -237,6 +237,9 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             onMouseReleaseTimer();
             return 0;
         }
+        if (returnToScreen_ && returnToScreen_->handleMessage(message, wParam)) {
+            return 0;
+        }
         break;
     case WM_SIZE:
     case WM_MOVE: {

@@ -162,10 +162,16 @@ void Window::onActivate(WPARAM wParam) {
 
 // A window with a key guard hears when the person comes back to the screen:
 // it may have stayed active all the while, and a key that wakes the screen
-// or lights it after an unlock must not press its control.
+// or lights it after an unlock must not press its control. A guard set again
+// tries again what Windows refused before.
 void Window::setKeyGuard(Control& control, int milliseconds) {
     control.keyGuardMs = milliseconds;
-    if (milliseconds > 0 && !returnToScreen_) {
+    if (milliseconds <= 0) {
+        return;
+    }
+    if (returnToScreen_) {
+        returnToScreen_->retry();
+    } else {
         returnToScreen_ = std::make_unique<ReturnToScreenNotifications>(hwnd_);
     }
 }
