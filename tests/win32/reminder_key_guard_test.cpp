@@ -362,7 +362,8 @@ TEST_P(ReminderKeyGuardAtLogon, AnUnlockHeardAfterARefusedRegistrationStartsTheG
     if (HasFatalFailure()) {
         return;
     }
-    ASSERT_EQ(SessionServiceAtLogon::registered, std::vector<HWND>{window})
+    // Not registered, the reminder hears no unlock: the Space below shows what that costs.
+    EXPECT_EQ(SessionServiceAtLogon::registered, std::vector<HWND>{window})
         << "the reminder did not register again " << way.name;
 
     SetForegroundWindow(window);
@@ -397,7 +398,7 @@ const Retry kRetries[] = {
      }},
     {"once the session service is ready while the reminder stays open",
      [](ReminderOnScreen& t) {
-         ASSERT_TRUE(t.pumpUntil([] { return !SessionServiceAtLogon::registered.empty(); },
+         EXPECT_TRUE(t.pumpUntil([] { return !SessionServiceAtLogon::registered.empty(); },
                                  std::chrono::milliseconds(3 * ReturnToScreenNotifications::kRetryMilliseconds)))
              << "no second registration within three of its retry periods";
      }},
