@@ -4,7 +4,8 @@
 # base::traceLastError(call, where) or base::traceFailure(call, error, where),
 # the call named as Windows names it. The calls are listed below. Each call
 # site under src/, written Call(, ::Call( or through a pointer the file
-# looked up (named as the call with a small first letter: coCreateInstance),
+# looked up (named as the call with a small first letter: coCreateInstance;
+# or with its opening capitals small: wtsRegisterSessionNotification),
 # must be followed within the lines that check its result by a trace naming
 # the call, one trace for each call; a call whose failure changes nothing
 # says why in a comment holding "untraced:" on its line or just above it.
@@ -56,9 +57,13 @@ for file in "${files[@]}"; do
       return 0
     }
     # The call sites of `name` on `text` (a comment at its end left out).
-    function sites(text, name,    small, count, rest, direct, pointer) {
+    function sites(text, name,    small, capitals, count, rest, direct, pointer) {
       sub(/\/\/.*$/, "", text)
       small = tolower(substr(name, 1, 1)) substr(name, 2)
+      # A name that opens with a run of capitals has it small as a word
+      # (wtsRegisterSessionNotification) or by its first letter alone.
+      capitals = match(name, /^[A-Z]+/) ? RLENGTH : 1
+      if (capitals > 2) small = "(" small "|" tolower(substr(name, 1, capitals - 1)) substr(name, capitals) ")"
       direct = "(^|[^A-Za-z0-9_.>:])(::)?" name "\\("
       pointer = "(^|[^A-Za-z0-9_:])" small "\\("
       count = 0
