@@ -8,6 +8,8 @@
 #   (DependentLoadFlags, Control Flow Guard)
 #   CET shadow-stack compatible          no                 yes          yes
 # tests/release/hardened_test.sh checks the shipped executable.
+# TAVMOOR_ENFORCE_CFG (the `windows` preset's tests; never the release):
+# Control Flow Guard's check made by the program itself, where Wine makes none.
 
 # MinGW (GCC or Clang): every target of the build, the tests' own included,
 # so the tests run the code as it ships.
@@ -30,6 +32,13 @@ macro(tavmoor_harden_mingw)
     add_compile_options(-mguard=cf)
     add_link_options(-mguard=cf -Wl,--Xlink=-cetcompat -Wl,--undefined=_load_config_used)
     add_library(tavmoor_load_config STATIC ${PROJECT_SOURCE_DIR}/cmake/mingw_load_config.cpp)
+    if(TAVMOOR_ENFORCE_CFG)
+      # Test builds: the check Windows makes, made under Wine too, so a call
+      # to a target missing from the table ends the process there as well
+      # (cmake/mingw_guard_enforcement.cpp). The release never has it.
+      target_sources(tavmoor_load_config PRIVATE ${PROJECT_SOURCE_DIR}/cmake/mingw_guard_enforcement.cpp)
+      target_compile_definitions(tavmoor_load_config PRIVATE TAVMOOR_ENFORCE_CFG)
+    endif()
     link_libraries(tavmoor_load_config)
   endif()
 endmacro()

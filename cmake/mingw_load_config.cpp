@@ -29,10 +29,21 @@
 // jumps to it. They lie in .00cfg, which the linker merges into the read-only
 // data: only the loader may change them.
 //
+// Test builds (TAVMOOR_ENFORCE_CFG) point them instead at a check that ends
+// the process on a target this image does not list, as Windows' own does
+// (cmake/mingw_guard_enforcement.cpp).
+//
 // Written in assembly because the guard flags and counts are absolute
 // symbols the linker defines, stored into 32- and 64-bit fields. The layout
 // is the 64-bit one up to GuardLongJumpTargetCount (192 bytes); the number
 // before each line is its field's offset.
+#ifdef TAVMOOR_ENFORCE_CFG
+#define TAVMOOR_GUARD_CHECK "tavmoor_guard_check_enforced"
+#define TAVMOOR_GUARD_DISPATCH "tavmoor_guard_dispatch_enforced"
+#else
+#define TAVMOOR_GUARD_CHECK "tavmoor_guard_check_nothing"
+#define TAVMOOR_GUARD_DISPATCH "tavmoor_guard_dispatch_unchecked"
+#endif
 // clang-format off
 asm(R"(
     .section .rdata,"dr"
@@ -67,9 +78,9 @@ _load_config_used:
     .globl __guard_dispatch_icall_fptr
     .p2align 3
 __guard_check_icall_fptr:
-    .quad tavmoor_guard_check_nothing
+    .quad )" TAVMOOR_GUARD_CHECK R"(
 __guard_dispatch_icall_fptr:
-    .quad tavmoor_guard_dispatch_unchecked
+    .quad )" TAVMOOR_GUARD_DISPATCH R"(
 
     .data
     .globl __stack_chk_guard
