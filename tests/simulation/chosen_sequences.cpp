@@ -95,6 +95,7 @@ std::vector<ChosenSequence> chosenSequences() {
         {"a countdown overtaken by two minutes",               at(22, 29, 0), {toTheReminder(), ticks(3), jumped(Kind::sleep, false, 300), ticks(5)}},
         {"the session ends",                                   at(12, 0, 0), {ticks(2), make(Kind::sessionEnd)}},
         {"the taskbar refuses icons for 10 s",                 at(12, 0, 0), {make(Kind::trayRefuses, 10), ticks(30)}},
+        {"the taskbar refuses icons for 5 minutes",            at(12, 0, 0), {make(Kind::trayRefuses, 300), ticks(330), make(Kind::taskbarBack)}},
         {"minimised, closed, 退出",                            at(12, 0, 0), {make(Kind::trayClick, 1, 1), make(Kind::minimiseMain), make(Kind::trayClick, 1, 1), make(Kind::closeMain), make(Kind::menuQuit)}},
         {"开机自动运行 on and off, HKEY_LOCAL_MACHINE read-only", at(12, 0, 0), {make(Kind::autostartBox), make(Kind::menuAutostart), make(Kind::machineRootReadOnly, 1, 1), make(Kind::menuAutostart), make(Kind::autostartBox)}},
         {"the range check's box",                              at(12, 0, 0), {typed(0, FieldText{"30", 30, "out of range"}), make(Kind::leaveField), ticks(2), make(Kind::answerBox), typed(1, FieldText{"5e2", 500, "the README's 5e2"}), make(Kind::leaveField), make(Kind::answerBox)}},

@@ -292,7 +292,7 @@ rc::Gen<Event> eventGen() {
     // A taskbar that refuses icons mostly for a short while, sometimes
     // longer than the tray icon's retries last.
     const Gen<Event> trayRefuses =
-        gen::map(gen::weightedOneOf<int>({{3, gen::inRange(1, 21)}, {1, gen::inRange(21, 181)}}), [](int seconds) {
+        gen::map(gen::weightedOneOf<int>({{3, gen::inRange(1, 21)}, {1, gen::inRange(21, 401)}}), [](int seconds) {
             Event event = simple(Kind::trayRefuses);
             event.count = seconds;
             return event;

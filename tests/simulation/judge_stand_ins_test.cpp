@@ -174,7 +174,10 @@ TEST(JudgeStandIns, FailsStandInsThatEndTheirCountOrSetMinuteTooSoon) {
     // clang-format on
     for (const auto& c : cases) {
         const auto verdict = Evening{c.standIn}.judged();
-        ASSERT_TRUE(verdict) << c.program << " passed the judge";
+        if (!verdict) {
+            ADD_FAILURE() << c.program << " passed the judge";
+            continue;
+        }
         EXPECT_EQ(verdict->promise, c.promise) << c.program << ": " << verdict->what;
     }
 }

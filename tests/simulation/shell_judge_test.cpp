@@ -193,7 +193,10 @@ TEST(ShellJudge, FailsStandInsThatBreakAPromise) {
     // clang-format on
     for (const auto& c : cases) {
         const auto verdict = judged(c.standIn);
-        ASSERT_TRUE(verdict) << c.program << " passed the judge";
+        if (!verdict) {
+            ADD_FAILURE() << c.program << " passed the judge";
+            continue;
+        }
         EXPECT_EQ(verdict->promise, c.promise) << c.program << ": " << verdict->what;
     }
 }
