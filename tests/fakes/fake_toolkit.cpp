@@ -554,7 +554,13 @@ void FakeToolkit::endProgram(int exitCode) {
 namespace tavmoor::fakes {
 
 void FakeToolkit::setTrayIcon(const WindowLayout& window, toolkit::IcoSource icoFile, const Text& tooltip) {
-    const std::size_t bytes = icoFile != nullptr ? icoFile().size() : 0;
+    // The size of each source's file, copied once: the program icon is some
+    // 100 KB, and a simulation starts the program thousands of times.
+    static std::map<toolkit::IcoSource, std::size_t> sizes;
+    if (icoFile != nullptr && !sizes.contains(icoFile)) {
+        sizes.emplace(icoFile, icoFile().size());
+    }
+    const std::size_t bytes = icoFile != nullptr ? sizes.at(icoFile) : 0;
     record({"setTrayIcon", window.title, "bytes=" + std::to_string(bytes), "tooltip=" + tooltip});
     if (auto* state = find(window)) {
         state->trayIcon = icoFile;
