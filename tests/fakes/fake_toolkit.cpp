@@ -240,8 +240,32 @@ bool FakeToolkit::trayIconShown(const WindowLayout& window) const {
     return found != trays_.end() && found->second->area.shown;
 }
 
+int FakeToolkit::trayAddsTried() const {
+    int adds = 0;
+    for (const auto& [layout, tray] : trays_) {
+        adds += tray->area.addsTried;
+    }
+    return adds;
+}
+
+void FakeToolkit::passTrayTime(int ms) {
+    for (auto& [layout, tray] : trays_) {
+        if (!tray->area.retrying) {
+            tray->retryMs = 0;
+            continue;
+        }
+        tray->retryMs += ms;
+        while (tray->area.retrying && tray->retryMs >= toolkit::TrayIcon::kRetryMilliseconds) {
+            tray->retryMs -= toolkit::TrayIcon::kRetryMilliseconds;
+            record({"event trayRetry", layout->title});
+            tray->icon.retry();
+        }
+    }
+}
+
 bool FakeNotifyArea::add(toolkit::IconHandle icon, std::string_view text) {
-    if (shown || icon == 0) {
+    ++addsTried;
+    if (shown || icon == 0 || (refusing != nullptr && *refusing)) {
         return false;
     }
     shown = true;
@@ -530,7 +554,13 @@ void FakeToolkit::endProgram(int exitCode) {
 namespace tavmoor::fakes {
 
 void FakeToolkit::setTrayIcon(const WindowLayout& window, toolkit::IcoSource icoFile, const Text& tooltip) {
-    const std::size_t bytes = icoFile != nullptr ? icoFile().size() : 0;
+    // The size of each source's file, copied once: the program icon is some
+    // 100 KB, and a simulation starts the program thousands of times.
+    static std::map<toolkit::IcoSource, std::size_t> sizes;
+    if (icoFile != nullptr && !sizes.contains(icoFile)) {
+        sizes.emplace(icoFile, icoFile().size());
+    }
+    const std::size_t bytes = icoFile != nullptr ? sizes.at(icoFile) : 0;
     record({"setTrayIcon", window.title, "bytes=" + std::to_string(bytes), "tooltip=" + tooltip});
     if (auto* state = find(window)) {
         state->trayIcon = icoFile;
@@ -538,6 +568,7 @@ void FakeToolkit::setTrayIcon(const WindowLayout& window, toolkit::IcoSource ico
         auto& tray = trays_[&window];
         if (!tray) {
             tray = std::make_unique<Tray>();
+            tray->area.refusing = &trayAreaRefuses;
         }
         tray->icon.set(icoFile, tooltip);
     }

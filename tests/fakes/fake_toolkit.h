@@ -51,7 +51,8 @@ struct ProgramEnded {
 
 // The shell's notification area for one window's icon: it shows an icon
 // once (an add of an icon already there is refused, as the shell refuses
-// it) until it is removed or the taskbar goes away.
+// it) until it is removed or the taskbar goes away. While `refusing` points
+// at true (a taskbar that is not ready yet), it refuses every add.
 class FakeNotifyArea : public toolkit::NotifyArea {
 public:
     toolkit::IconHandle makeIcon(toolkit::Bytes icoFile) override { return icoFile.empty() ? 0 : ++made_; }
@@ -65,6 +66,8 @@ public:
     bool shown = false;
     bool retrying = false;
     std::string tooltip;
+    const bool* refusing = nullptr;
+    int addsTried = 0; // every add asked for, taken or refused
 
 private:
     toolkit::IconHandle made_ = 0;
@@ -142,6 +145,11 @@ public:
     void raiseTaskbarCreated();
     // Whether the notification area shows the window's tray icon now.
     bool trayIconShown(const WindowLayout& window) const;
+    // The adds of every window's tray icon asked for so far, taken or refused.
+    int trayAddsTried() const;
+    // `ms` pass on the tray icons' retry timers, each running at the
+    // toolkit's own period: each period that ends retries a refused icon.
+    void passTrayTime(int ms);
 
     // Loads a window fresh from its layout without raising any event, for a
     // test that starts with the window already there.
@@ -163,6 +171,8 @@ public:
     toolkit::SkinScheme controlSkin = toolkit::SkinScheme::off;
     // Set when the last loaded window was destroyed (the toolkit's quit message).
     bool quitPosted = false;
+    // While true, the notification area refuses every add (its taskbar not ready).
+    bool trayAreaRefuses = false;
     // Runs inside a modal loadWindow of that window, in place of the nested loop.
     std::map<const WindowLayout*, std::function<void()>> duringModal;
     // Runs inside messageBox while the box is open, in place of its nested loop.
@@ -242,6 +252,7 @@ private:
     struct Tray {
         FakeNotifyArea area;
         toolkit::TrayIcon icon{area};
+        int retryMs = 0; // run on the retry timer since it last fired
     };
     std::map<const WindowLayout*, std::unique_ptr<Tray>> trays_;
     // The window whose load events are running, and whether a timer was refused meanwhile.

@@ -164,6 +164,11 @@ std::string describe(const Event& event) {
     case Kind::refuseTimer: return "fault: Windows refuses the next reminder's timer";
     case Kind::refusePower: return "fault: power requests refused for " + std::to_string(event.count) + " s";
     case Kind::refuseStart: return "fault: the next start's main window cannot be made";
+    case Kind::trayRefuses:
+        return "the taskbar comes back, refusing every tray icon for " + std::to_string(event.count) + " s";
+    case Kind::machineRootReadOnly:
+        return event.field != 0 ? "the user may no longer write HKEY_LOCAL_MACHINE"
+                                : "the user may write HKEY_LOCAL_MACHINE again";
     }
     return "?";
 }

@@ -8,8 +8,8 @@
 // wake) and the tray icon by the toolkit's own rules over a notification
 // area double (the taskbar coming back). Daylight saving comes at its own
 // hour: ticks run the clock to 02:00:00 or 03:00:00, where it moves.
-// Left out: a refused tray icon and its retries (the area double takes
-// every add).
+// The notification area may refuse adds for a while (a taskbar not ready
+// yet), and the toolkit's tray icon retries them on its timer.
 #pragma once
 
 #include "services/local_time.h"
@@ -65,22 +65,24 @@ enum class Kind {
     escape,         // Esc in the reminder
     key,            // Space (`field` 0) or Enter (1) in the reminder, `ms` into the current second
     activate, // the reminder activated `ms` into the second: `field` 0 the window in front closed, 1 Alt+Tab, 2 a click
-    mainPowerOff,   // the main window's 关机
-    mainRestart,    // the main window's 重启
-    closeMain,      // the main window's close box (it hides to the tray)
-    minimiseMain,   // the main window minimised
-    trayClick,      // the tray icon: `field` 1 left, 2 double, 3 right
-    menuShowHide,   // the tray menu's 显示/隐藏窗口
-    menuAutostart,  // the tray menu's 开机自动运行
-    menuQuit,       // the tray menu's 退出
-    autostartBox,   // the main window's 开机自动运行 box clicked
-    sessionEnd,     // Windows ends the session (log off, someone else's shutdown)
-    taskbarBack,    // the taskbar comes back (Explorer restarted), with none of the icons it showed
-    refuseReminder, // the next reminder window (`count` 2: the next two) cannot be made
-    refuseControl,  // a control of the next reminder window (`field`: which) cannot be made
-    refuseTimer,    // Windows refuses the next reminder window's timer
-    refusePower,    // power requests refused for the next `count` seconds
-    refuseStart,    // the next start's main window cannot be made
+    mainPowerOff,        // the main window's 关机
+    mainRestart,         // the main window's 重启
+    closeMain,           // the main window's close box (it hides to the tray)
+    minimiseMain,        // the main window minimised
+    trayClick,           // the tray icon: `field` 1 left, 2 double, 3 right
+    menuShowHide,        // the tray menu's 显示/隐藏窗口
+    menuAutostart,       // the tray menu's 开机自动运行
+    menuQuit,            // the tray menu's 退出
+    autostartBox,        // the main window's 开机自动运行 box clicked
+    sessionEnd,          // Windows ends the session (log off, someone else's shutdown)
+    taskbarBack,         // the taskbar comes back (Explorer restarted), with none of the icons it showed
+    refuseReminder,      // the next reminder window (`count` 2: the next two) cannot be made
+    refuseControl,       // a control of the next reminder window (`field`: which) cannot be made
+    refuseTimer,         // Windows refuses the next reminder window's timer
+    refusePower,         // power requests refused for the next `count` seconds
+    refuseStart,         // the next start's main window cannot be made
+    trayRefuses,         // the taskbar comes back, refusing every add for `count` seconds
+    machineRootReadOnly, // the user may not write HKEY_LOCAL_MACHINE (`field` 1), or may again (0)
 };
 
 // Where a jump of the clock lands. `anchored`: relative to the next

@@ -38,6 +38,19 @@ FieldText negative(int value) {
     }
 }
 
+// The README's own examples of written forms: "1e1" in the hour is 10 and
+// "7.5" is 7; "23.99999999" in the hour and "5e2" in the minute are refused.
+FieldText readmeExample(int which, int bound) {
+    if (which == 0) {
+        return FieldText{"1e1", 10, "the README's 1e1"};
+    }
+    if (which == 1) {
+        return FieldText{"7.5", 7, "the README's 7.5"};
+    }
+    return bound == 24 ? FieldText{"23.99999999", 24, "the README's 23.99999999"}
+                       : FieldText{"5e2", 500, "the README's 5e2"};
+}
+
 FieldText written(int form, int value, int bound) {
     const auto text = [](std::string gbk, std::optional<int> number, const char* form) {
         return FieldText{std::move(gbk), number, form};
@@ -63,14 +76,21 @@ FieldText written(int form, int value, int bound) {
     case 14: return text(decimal(bound - 1) + ".99999999", bound, "just below the bound");
     case 15: return text(decimal(value) + "e2", value * 100, "with an exponent");
     case 16: return text(decimal(value) + "e-1", value / 10, "with a negative exponent");
+    case 17: return readmeExample(value % 3, bound);
+    case 18: return text("\t" + decimal(value), value, "a tab before");
+    case 19: return text(decimal(value) + "  ", value, "trailing spaces");
     default: return text(decimal(value), value, "plain");
     }
 }
 
 // The edges of the day come often: the minutes around midnight and the last hour.
 Gen<int> hourGen() {
-    return gen::weightedOneOf<int>(
-        {{3, gen::just(0)}, {3, gen::just(23)}, {2, gen::just(22)}, {1, gen::just(1)}, {5, gen::inRange(0, 24)}});
+    return gen::weightedOneOf<int>({{3, gen::just(0)},
+                                    {3, gen::just(23)},
+                                    {2, gen::just(22)},
+                                    {1, gen::just(1)},
+                                    {5, gen::inRange(0, 24)},
+                                    {1, gen::inRange(24, 60)}});
 }
 
 Gen<int> minuteGen() {
@@ -82,7 +102,7 @@ Gen<int> minuteGen() {
 // the plain digits (a leading zero or space), where two readings of one
 // field would part; then every other form.
 Gen<int> formGen() {
-    return gen::weightedOneOf<int>({{20, gen::just(0)}, {6, gen::element(1, 2, 13)}, {6, gen::inRange(1, 17)}});
+    return gen::weightedOneOf<int>({{20, gen::just(0)}, {6, gen::element(1, 2, 13, 18, 19)}, {6, gen::inRange(1, 20)}});
 }
 
 // A settings file as a text editor leaves it: mostly as Tavmoor wrote it,
@@ -283,6 +303,19 @@ rc::Gen<Event> eventGen() {
                                                   event.field = control;
                                                   return event;
                                               });
+    // A taskbar that refuses icons mostly for a short while, sometimes
+    // longer than the tray icon's retries last.
+    const Gen<Event> trayRefuses =
+        gen::map(gen::weightedOneOf<int>({{3, gen::inRange(1, 21)}, {1, gen::inRange(21, 401)}}), [](int seconds) {
+            Event event = simple(Kind::trayRefuses);
+            event.count = seconds;
+            return event;
+        });
+    const Gen<Event> machineRoot = gen::map(gen::inRange(0, 2), [](int readOnly) {
+        Event event = simple(Kind::machineRootReadOnly);
+        event.field = readOnly;
+        return event;
+    });
     return gen::weightedOneOf<Event>({
         {60, ticks},
         {12, jumping(Kind::sleep, false)},
@@ -315,6 +348,8 @@ rc::Gen<Event> eventGen() {
         {2, just(Kind::refuseTimer)},
         {2, refusePower},
         {1, just(Kind::refuseStart)},
+        {2, trayRefuses},
+        {1, machineRoot},
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace tavmoor::simulation {
 namespace {
@@ -189,6 +190,7 @@ void Judge::reminderClosed() {
     if (!setMinuteLeft) {
         setMinuteOwes_ = occurrence;
         owedBy_ = std::max(occurrence + 1, clock_ + 1);
+        owedWhy_ = "opened on time and was closed";
         notes_.push_back("(the judge: the set minute " + stamp(occurrence) + " must ask by " + stamp(owedBy_) + ")");
     }
 }
@@ -224,6 +226,8 @@ void Judge::countShown(const std::optional<std::string>& shown) {
 void Judge::powerAsked(std::int64_t clock, bool restart) {
     clock_ = clock;
     askedThisStep_ = true;
+    lastAskFor_.reset();
+    lastAskAtZero_ = false;
     const std::string when = " at " + stamp(clock);
     if (forbiddenThisStep_) {
         fail("never unwarned", "a key pressed in the reminder's first second with the keyboard asked" + when);
@@ -248,6 +252,10 @@ void Judge::powerAsked(std::int64_t clock, bool restart) {
     }
     if (counting && reminder_->seconds == kCountSeconds) {
         reminder_->asked = true;
+        lastAskAtZero_ = true;
+        if (reminder_->onTime) {
+            lastAskFor_ = reminder_->occurrence;
+        }
         reached_.insert(reminder_->onTime ? "a warned set minute, asked by its count at 00"
                                           : "a late reminder, asked by its count at 00");
         return;
@@ -256,6 +264,7 @@ void Judge::powerAsked(std::int64_t clock, bool restart) {
     const auto set = setTime();
     const bool setMinute = set && minuteStart % kDay == set->first * 3600 + set->second * 60;
     if (setMinute && warnedOnTime_.contains(minuteStart)) {
+        lastAskFor_ = minuteStart;
         if (setMinuteOwes_ == minuteStart) {
             setMinuteOwes_.reset();
             reached_.insert("the close box or Esc, then the set minute asked");
@@ -286,7 +295,7 @@ void Judge::checkReminderDue(std::int64_t clock) {
         return;
     }
     const std::int64_t due = std::max(*occurrence - kWarningSecond, *awakeSince_);
-    if (clock > due) {
+    if (clock > due || (clock == due && !std::exchange(mainTickOwed_, false))) {
         fail("the reminder opens at second 30 of the minute before",
              "the program was awake with the time set from " + stamp(*awakeSince_) + ", and at " + stamp(clock) +
                  " no reminder had opened for " + stamp(*occurrence));
@@ -303,10 +312,58 @@ void Judge::stepDone(std::int64_t clock) {
     askedThisStep_ = false;
     forbiddenThisStep_ = false;
     checkReminderDue(clock);
+    mainTickOwed_ = false;
     if (setMinuteOwes_ && running_ && clock > owedBy_) {
-        fail("it does its job", "the reminder for " + stamp(*setMinuteOwes_) +
-                                    " opened on time and was closed; the set minute passed " + stamp(owedBy_) + " at " +
-                                    stamp(clock) + " and nothing asked for power-off");
+        fail("it does its job", "the reminder for " + stamp(*setMinuteOwes_) + " " + owedWhy_ +
+                                    "; the set minute passed " + stamp(owedBy_) + " at " + stamp(clock) +
+                                    " and nothing asked for power-off");
+    }
+}
+
+void Judge::mainTickOwed() { mainTickOwed_ = true; }
+
+// Its count spent (the count itself is judged as it shows), its occurrence
+// over, or another occurrence's warning or set minute come: the reminder
+// may go. Before that, a reminder that goes by itself is a count the
+// person saw that never reaches 00, and powers nothing off.
+void Judge::reminderClosedByProgram() {
+    if (!reminder_ || reminder_->closed) {
+        return;
+    }
+    const bool spent = reminder_->seconds >= kCountSeconds;
+    const bool over = reminder_->occurrence && clock_ >= *reminder_->occurrence + kOverAfter;
+    const auto now = occurrenceAround(clock_, kWarningSecond, 60);
+    const bool givesWay = now && now != reminder_->occurrence;
+    if (givesWay) {
+        reached_.insert("a reminder giving way to the next day's");
+    } else if (over && !spent) {
+        reached_.insert("a countdown overtaken by two minutes");
+    }
+    if (!spent && !over && !givesWay) {
+        fail("the count runs to 00", "the reminder opened at " + stamp(reminder_->openedAt) + " closed by itself at " +
+                                         stamp(clock_) + ", " + std::to_string(reminder_->seconds) +
+                                         " s later, with nobody closing it and its count not spent");
+    }
+    reminderClosed();
+}
+
+// Refused at the count's 00 or inside its set minute, the power-off is
+// asked again by the set minute's next second, while the minute lasts.
+void Judge::powerRefused() {
+    if (lastAskAtZero_) {
+        reached_.insert("a refused power-off at 00");
+    }
+    if (!lastAskFor_) {
+        return;
+    }
+    const std::int64_t occurrence = *lastAskFor_;
+    const std::int64_t by = std::max(occurrence + 1, clock_ + 1);
+    if (by < occurrence + 60) {
+        setMinuteOwes_ = occurrence;
+        owedBy_ = by;
+        owedWhy_ = "opened on time; its power-off was refused at " + stamp(clock_);
+        notes_.push_back("(the judge: refused; the set minute " + stamp(occurrence) + " must ask again by " +
+                         stamp(by) + ")");
     }
 }
 

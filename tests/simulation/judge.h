@@ -72,6 +72,17 @@ public:
     // The end of a step: the deadlines that fell in it.
     void stepDone(std::int64_t clock);
 
+    // The reminder went with no person closing it: at its count's 00, at
+    // the end of its occurrence, or making way for another occurrence's;
+    // any other close breaks its count.
+    void reminderClosedByProgram();
+    // The power request just asked was refused: a warned set minute asks
+    // again by its next second.
+    void powerRefused();
+    // The main clock's tick of this second is still to come in this step
+    // (the reminder went in its own tick first): what it opens is not late yet.
+    void mainTickOwed();
+
     const std::optional<Verdict>& verdict() const { return verdict_; }
     // The situations of the reach table this judge saw come true.
     const std::set<std::string>& reached() const { return reached_; }
@@ -109,6 +120,7 @@ private:
     std::set<std::int64_t> warnedOnTime_;       // ... at their second 30, counting right while on screen
     std::optional<std::int64_t> setMinuteOwes_; // a closed on-time reminder's set minute must ask
     std::int64_t owedBy_ = 0;                   // by then
+    std::string owedWhy_;                       // ... because
     enum class Owed { nothing, powerOff, restart };
     Owed owedNow_ = Owed::nothing; // a button pressed: its request in this step
     bool askedThisStep_ = false;
@@ -116,8 +128,11 @@ private:
     std::optional<Verdict> verdict_;
     std::vector<std::string> notes_;
     std::set<std::string> reached_;
-    std::string pressedBy_;             // how 立即关机 or 关机 was pressed, for the reach table
-    std::string lastBreak_ = "a start"; // what last broke the run of ticked seconds
+    std::string pressedBy_;                  // how 立即关机 or 关机 was pressed, for the reach table
+    std::string lastBreak_ = "a start";      // what last broke the run of ticked seconds
+    std::optional<std::int64_t> lastAskFor_; // the warned set minute the last request was for
+    bool lastAskAtZero_ = false;             // ... asked by a count at 00
+    bool mainTickOwed_ = false;
 };
 
 } // namespace tavmoor::simulation

@@ -42,6 +42,15 @@ void World::checkLabel() {
     }
 }
 
+// From the moment the window exists, before its first tick.
+void World::checkLabelAtStart() {
+    const std::string label = ui().text(layouts::mainWindow(), MainWindow::clockLabel);
+    if (label != expectedLabel(clock_)) {
+        breakPromise("the clock label shows the date and time from the start",
+                     "the program started at " + stamp(clock_) + " and the label shows \"" + readable(label) + "\"");
+    }
+}
+
 void World::checkAfterStart() {
     const std::string_view fields[2] = {MainWindow::hourField, MainWindow::minuteField};
     for (int i = 0; i < 2; ++i) {
@@ -52,7 +61,10 @@ void World::checkAfterStart() {
                                              readable(saved_[i].gbk) + "\"");
         }
     }
-    checkTrayIcon("after a start");
+    checkLabelAtStart();
+    if (!trayRefusing()) {
+        checkTrayIcon("after a start");
+    }
 }
 
 // It lives in the notification area: its icon is shown there while it runs.
@@ -141,12 +153,15 @@ void World::powerRequested(unsigned flags, bool accepted) {
         watch_.reset();
     }
     if (programEnded_) {
-        breakPromise("one reminder", "a power request after the program ended");
+        breakPromise("nothing is asked once the program has ended", "a power request after the program ended");
     }
     if (accepted) {
         goingDown_ = true;
     }
     judge_.powerAsked(clock_, !powerOff);
+    if (!accepted) {
+        judge_.powerRefused();
+    }
     hearJudge();
 }
 

@@ -10,6 +10,7 @@
 // TAVMOOR_SIMULATION_SEQUENCES=N runs N sequences instead of the CI's set;
 // TAVMOOR_SIMULATION_MINUTES=M runs rounds of them, each with the next
 // seed, until M minutes have passed (the long mode).
+#include "simulation/chosen_sequences.h"
 #include "simulation/generators.h"
 #include "simulation/world.h"
 
@@ -75,8 +76,9 @@ struct Coverage {
 
 Coverage coverage;
 
-// The reach table: situations the CI's run must each meet at least once,
-// or it proves nothing about them.
+// The reach table: situations every run must each meet at least once, or
+// it proves nothing about them. The sequences chosen by hand meet each for
+// certain; the drawn ones meet them again in their own ways.
 const std::vector<std::string> kReachRows{
     "a warned set minute, asked by its count at 00",
     "a warned set minute with the reminder still counting",
@@ -93,6 +95,16 @@ const std::vector<std::string> kReachRows{
     "the reminder made active again, a key in its next second",
     "the reminder made active again, a key after that second",
     "the taskbar coming back",
+    "a late reminder, asked by its count at 00",
+    "a reminder giving way to the next day's",
+    "a countdown overtaken by two minutes",
+    "a session end",
+    "a refused power-off at 00",
+    "a refused tray add",
+    "minimise",
+    "退出",
+    "autostart switched on and off",
+    "the range check's box",
 };
 std::set<std::string> reached;
 
@@ -117,6 +129,20 @@ void runOneSequence() {
         }
         RC_FAIL("promise broken: " + broken->promise + "\n  " + broken->what + "\n\nThe story (" +
                 std::to_string(world.eventsRun()) + " events):\n" + world.story());
+    }
+}
+
+// The sequences chosen by hand, judged as the drawn ones are.
+void runChosenSequences() {
+    for (const auto& chosen : chosenSequences()) {
+        World world(chosen.start, chosen.events);
+        const auto broken = world.run();
+        const auto rows = world.reached();
+        reached.insert(rows.begin(), rows.end());
+        EXPECT_FALSE(broken) << "the sequence chosen by hand \"" << chosen.name
+                             << "\": promise broken: " << broken->promise << "\n  " << broken->what
+                             << "\n\nThe story:\n"
+                             << world.story();
     }
 }
 
@@ -149,10 +175,8 @@ bool report(const rc::detail::TestResult& result, const rc::detail::TestParams& 
 }
 
 TEST(Simulation, ThePromisesHoldThroughSimulatedDaysAndNights) {
-    // The CI's own run, with its seed and budget: the one the reach table holds.
-    const bool ciRun = std::getenv("RC_PARAMS") == nullptr && !fromEnvironment("TAVMOOR_SIMULATION_SEQUENCES") &&
-                       !fromEnvironment("TAVMOOR_SIMULATION_MINUTES");
     configure();
+    runChosenSequences();
     const rc::detail::TestParams configured = rc::detail::configuration().testParams;
     const auto started = std::chrono::steady_clock::now();
     bool passed = true;
@@ -175,9 +199,9 @@ TEST(Simulation, ThePromisesHoldThroughSimulatedDaysAndNights) {
         passed = report(rc::detail::checkTestable(&runOneSequence, metadata()), configured);
     }
     // A run cut short by a failure proves nothing of its reach.
-    if (ciRun && passed) {
+    if (passed) {
         for (const auto& row : kReachRows) {
-            EXPECT_TRUE(reached.contains(row)) << "the CI's run never reached: " << row;
+            EXPECT_TRUE(reached.contains(row)) << "the run never reached: " << row;
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

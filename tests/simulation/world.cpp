@@ -75,6 +75,7 @@ World::~World() = default;
 std::set<std::string> World::reached() const {
     std::set<std::string> rows = reached_;
     rows.insert(judge_.reached().begin(), judge_.reached().end());
+    rows.insert(shell_.reached().begin(), shell_.reached().end());
     return rows;
 }
 
@@ -137,6 +138,8 @@ void World::startProgram() {
     fields_[1] = saved_[1];
     auto& toolkit = ui();
     setTickCount(0);
+    toolkit.trayAreaRefuses = trayRefusing();
+    shell_.started();
     if (refuseStartNext_) {
         toolkit.failingLoads.insert(&mainLayout());
         refuseStartNext_ = false;
@@ -193,6 +196,7 @@ void World::reminderLoop() {
     ++remindersCreated_;
     ++remindersOpened_;
     remind(clock_, "the reminder opens");
+    reminderHeard();
     if (ticksUntilReminder_ && pendingTicks_ > 0) {
         act("(a person turns to it: the other " + std::to_string(pendingTicks_) + " s of the run are not ticked)");
         pendingTicks_ = 0;
@@ -281,9 +285,13 @@ void World::oneSecond() {
     if (refusePowerSeconds_ > 0 && --refusePowerSeconds_ == 0) {
         services_.requestsAccepted = true;
     }
+    trayRefuseSeconds_ = std::max(0, trayRefuseSeconds_ - 1);
     if (!running()) {
         return;
     }
+    ui().trayAreaRefuses = trayRefusing();
+    ui().passTrayTime(1000);
+    shell_.second();
     if (reminder_ && !reminder_->closed) {
         ++reminder_->secondsOpen;
     }
@@ -304,6 +312,7 @@ void World::oneSecond() {
             // The reminder is gone and its nested loop ends: the main
             // clock's tick of this second comes from the loop outside it.
             mainTickOwed_ = true;
+            judge_.mainTickOwed();
             afterStep(false);
             return;
         }
@@ -328,7 +337,15 @@ void World::tickReminder() {
         while (reminderMs_ >= period && reminderOpen()) {
             reminderMs_ -= period;
             ++reminder_->ticks;
+            const std::size_t before = ui().calls.size();
             ui().raiseTick(reminderLayout(), ReminderWindow::countdownTimer);
+            if (reminderOpen()) {
+                const std::string announced = fakes::call({"announce", ReminderWindow::countLabel});
+                const auto& calls = ui().calls;
+                shell_.countShown(ui().text(reminderLayout(), ReminderWindow::countLabel),
+                                  std::find(calls.begin() + static_cast<std::ptrdiff_t>(std::min(before, calls.size())),
+                                            calls.end(), announced) != calls.end());
+            }
         }
     }
     judge_.countShown(reminderOpen() ? std::optional{ui().text(reminderLayout(), ReminderWindow::countLabel)}
@@ -491,6 +508,7 @@ void World::apply(const Event& event) {
         if (!running()) {
             passIdle();
             refusePowerSeconds_ = 0;
+            trayRefuseSeconds_ = 0;
             services_.requestsAccepted = true;
             return;
         }
@@ -517,14 +535,8 @@ void World::apply(const Event& event) {
             act("(no field has the focus)");
             return;
         }
-        {
-            const std::size_t boxes = ui().messageBoxes.size();
-            ui().raiseLostFocus(main, *focus_ == 0 ? MainWindow::hourField : MainWindow::minuteField);
-            if (running() && ui().messageBoxes.size() == boxes) {
-                focus_.reset(); // after a message the focus is back in the field
-            }
-            break;
-        }
+        leaveField();
+        break;
     case Kind::answerBox:
         if (!boxOpen_ || boxAnswered_) {
             act("(no message box)");
@@ -559,6 +571,7 @@ void World::apply(const Event& event) {
         if (event.kind == Kind::powerOffNow) {
             judge_.powerOffNowPressed(true, 0);
         } else {
+            shell_.endAsked(ShellJudge::End::cancel);
             judge_.stopped("取消关机");
         }
         ui().raiseClicked(reminder, event.kind == Kind::powerOffNow ? ReminderWindow::powerOffNowButton
@@ -566,9 +579,13 @@ void World::apply(const Event& event) {
         if (event.kind == Kind::cancel) {
             programEnded_ = true;
             if (!ui().quitPosted || ui().isLoaded(main) || ui().isLoaded(reminder)) {
-                breakPromise("one reminder", "after 取消关机 a window is still there: the program has not ended");
+                act("a window is still there");
+                shell_.wentOn();
+            } else {
+                act("the program ends");
+                shell_.ended("no window is left", 0, ui().trayIconShown(main));
             }
-            act("the program ends");
+            hearShell();
         }
         break;
     case Kind::closeBox:
@@ -596,18 +613,11 @@ void World::apply(const Event& event) {
                           event.kind == Kind::mainPowerOff ? MainWindow::powerOffButton : MainWindow::restartButton);
         break;
     case Kind::closeMain:
-        if (!possible(mainUsable(false), "(the main window is not on screen)")) {
-            return;
-        }
-        if (ui().raiseCloseQuery(main)) {
-            ui().destroyWindow(main);
-        }
-        break;
     case Kind::minimiseMain:
         if (!possible(mainUsable(false), "(the main window is not on screen)")) {
             return;
         }
-        ui().setPositionState(main, toolkit::PositionState::minimised);
+        hideMain(event.kind == Kind::closeMain);
         break;
     case Kind::trayClick:
         if (!possible(running(), "(no tray icon)")) {
@@ -623,13 +633,17 @@ void World::apply(const Event& event) {
         }
         if (event.kind == Kind::menuQuit) {
             spoilJob();
+            shell_.endAsked(ShellJudge::End::quit);
             judge_.stopped("退出");
+        } else if (event.kind == Kind::menuAutostart) {
+            shell_.autostartSwitched(!ui().menuChecked(main, MainWindow::autostartItem));
         }
         ui().raiseMenuSelected(main, event.kind == Kind::menuShowHide    ? MainWindow::showHideItem
                                      : event.kind == Kind::menuAutostart ? MainWindow::autostartItem
                                                                          : MainWindow::quitItem);
         if (event.kind == Kind::menuQuit) {
-            breakPromise("one reminder", "after 退出 the program goes on");
+            shell_.wentOn();
+            hearShell();
         }
         break;
     case Kind::autostartBox:
@@ -637,20 +651,14 @@ void World::apply(const Event& event) {
             return;
         }
         ui().setChecked(main, MainWindow::autostartBox, !ui().checked(main, MainWindow::autostartBox));
+        shell_.autostartSwitched(ui().checked(main, MainWindow::autostartBox));
         ui().raiseClicked(main, MainWindow::autostartBox);
         break;
     case Kind::sessionEnd:
         if (!possible(running(), "(no session to end)")) {
             return;
         }
-        ui().raiseWindowMessage(main, toolkit::kWmQueryEndSession);
-        if (ui().raiseCloseQuery(main)) {
-            act("the session ends");
-            judge_.stopped("the session ended");
-            spoilJob();
-            throw Unwind::machineDown;
-        }
-        act("the program holds the session's end up");
+        endSession();
         break;
     case Kind::taskbarBack:
         if (!possible(running(), "(no tray icon to lose)")) {
@@ -658,7 +666,9 @@ void World::apply(const Event& event) {
         }
         // Nothing of the schedule hears of it: the judge's deadlines run on.
         ui().raiseTaskbarCreated();
-        checkTrayIcon("after the taskbar came back");
+        if (!trayRefusing()) {
+            checkTrayIcon("after the taskbar came back");
+        }
         reached_.insert("the taskbar coming back");
         break;
     case Kind::refuseReminder:
@@ -685,12 +695,25 @@ void World::apply(const Event& event) {
         refusePowerSeconds_ = event.count;
         break;
     case Kind::refuseStart: refuseStartNext_ = true; break;
+    case Kind::trayRefuses:
+        if (!possible(running(), "(no tray icon to lose)")) {
+            return;
+        }
+        refuseTray(event);
+        break;
+    case Kind::machineRootReadOnly:
+        if (event.field != 0) {
+            services_.registry.refusingWrites.insert(services::RegistryRoot::localMachine);
+        } else {
+            services_.registry.refusingWrites.erase(services::RegistryRoot::localMachine);
+        }
+        break;
     }
-    afterStep(false);
+    afterStep(false, true);
 }
 
 // After every step: what the program did, then the promises.
-void World::afterStep(bool mainTicked) {
+void World::afterStep(bool mainTicked, bool byPerson) {
     if (!program_) {
         return;
     }
@@ -701,7 +724,12 @@ void World::afterStep(bool mainTicked) {
     if (reminder_ && !reminder_->closed && !reminderThere) {
         reminder_->closed = true;
         act("the reminder closes");
-        judge_.reminderClosed();
+        judge_.reminderClosedByProgram();
+        if (depth_ > 0) {
+            // Its nested loop ends: the main clock's tick that opened it
+            // goes on in this second, and may open the next one.
+            judge_.mainTickOwed();
+        }
     }
     if (running() && ui().isLoaded(main)) {
         if (mainTicked) {
@@ -709,7 +737,7 @@ void World::afterStep(bool mainTicked) {
         }
         const bool enabled = ui().state(main).enabled;
         if (enabled == reminderThere) {
-            breakPromise("one reminder",
+            breakPromise("the main window waits while the reminder is open",
                          std::string{"the main window is "} + (enabled ? "enabled" : "disabled") +
                              (reminderThere ? " while the reminder is open" : " with no reminder open"));
         }
@@ -717,6 +745,12 @@ void World::afterStep(bool mainTicked) {
     if (running() && ui().quitPosted) {
         programEnded_ = true;
         act("no window is left: the program ends");
+        shell_.ended("no window is left", 0, ui().trayIconShown(main));
+        hearShell();
+    }
+    if (running()) {
+        shell_.check(clock_, shellView(), !byPerson);
+        hearShell();
     }
     checkFiles();
     watchJob();
@@ -792,11 +826,10 @@ std::optional<Broken> World::run() {
                 program_.reset();
             }
         } catch (const fakes::ProgramEnded& ended) {
-            act("the program ends with code " + std::to_string(ended.code));
+            const auto broken = programEnded(ended.code);
             program_.reset();
-            if (ended.code != 0) {
-                broken_ = Broken{"one reminder", "退出 ended the program with code " + std::to_string(ended.code)};
-                return broken_;
+            if (broken) {
+                return broken;
             }
         } catch (Unwind why) {
             switch (why) {

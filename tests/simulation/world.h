@@ -13,6 +13,7 @@
 #include "shell/program_state.h"
 #include "simulation/events.h"
 #include "simulation/judge.h"
+#include "simulation/shell_judge.h"
 
 #include <cstdint>
 #include <functional>
@@ -124,15 +125,26 @@ private:
     void activateReminder(const Event& event);
     void pressKey(const Event& event);
     void setTickCount(int ms);
-    void afterStep(bool mainTicked);
+    void afterStep(bool mainTicked, bool byPerson = false);
     void scanCalls();
 
     // The promises (promises.cpp).
     void checkLabel();
+    void checkLabelAtStart();
     std::optional<std::pair<int, int>> setTime() const;
     std::optional<std::int64_t> occurrenceAround(std::int64_t moment, int before, int after) const;
     void checkFiles();
     void hearJudge();
+    // The shell judge's part (shell_promises.cpp).
+    ShellView shellView();
+    void hearShell();
+    void reminderHeard();
+    void leaveField();
+    void hideMain(bool byCloseBox);
+    void endSession();
+    void refuseTray(const Event& event);
+    bool trayRefusing() const;
+    std::optional<Broken> programEnded(int code);
     void checkAfterStart();
     void checkTrayIcon(const std::string& when);
     void startWatch();
@@ -147,6 +159,7 @@ private:
 
     WorldServices services_;
     Judge judge_;
+    ShellJudge shell_;
     std::size_t loadsScanned_ = 0;
     int reminderMs_ = 0;        // the reminder timer's milliseconds not yet ticked
     std::int64_t uptimeMs_ = 0; // the machine's millisecond count, at the current second's start
@@ -184,8 +197,9 @@ private:
     bool machineDown_ = false;
     bool refuseStartNext_ = false;
     int refusePowerSeconds_ = 0;
-    int faultLoads_ = 0;   // loads of the reminder the fault spoils
-    int loadsSpoiled_ = 0; // ... so far
+    int faultLoads_ = 0;        // loads of the reminder the fault spoils
+    int loadsSpoiled_ = 0;      // ... so far
+    int trayRefuseSeconds_ = 0; // the notification area refuses icons for these many seconds more
 
     int setMinutesRunThrough_ = 0;
     int remindersOpened_ = 0;
