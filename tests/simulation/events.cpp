@@ -164,6 +164,20 @@ std::string describe(const Event& event) {
     case Kind::refuseTimer: return "fault: Windows refuses the next reminder's timer";
     case Kind::refusePower: return "fault: power requests refused for " + std::to_string(event.count) + " s";
     case Kind::refuseStart: return "fault: the next start's main window cannot be made";
+    case Kind::keyDown:
+    case Kind::keyRepeat:
+    case Kind::keyUp: {
+        const char* stroke = event.kind == Kind::keyDown     ? " goes down"
+                             : event.kind == Kind::keyRepeat ? " repeats, held down"
+                                                             : " comes up";
+        return std::string{event.field == 0 ? "Space" : "Enter"} + stroke + ", " + std::to_string(event.ms) +
+               " ms into the second";
+    }
+    case Kind::returnToScreen: {
+        const char* how[] = {"a resume from sleep", "the display on again", "the session unlocked"};
+        return std::string{"the person is back at the screen: "} + how[event.field % 3] + ", " +
+               std::to_string(event.ms) + " ms into the second";
+    }
     }
     return "?";
 }

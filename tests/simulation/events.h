@@ -8,8 +8,12 @@
 // wake) and the tray icon by the toolkit's own rules over a notification
 // area double (the taskbar coming back). Daylight saving comes at its own
 // hour: ticks run the clock to 02:00:00 or 03:00:00, where it moves.
-// Left out: a refused tray icon and its retries (the area double takes
-// every add).
+// A key's press, auto-repeats and release are events of their own, and the
+// person may come back to the screen (a resume, the display on, an unlock)
+// while one is down. Left out: a refused tray icon and its retries (the area
+// double takes every add); a key held while a reminder opens reaches it
+// with none of its repeats (Windows sends them to the window that had the
+// keyboard).
 #pragma once
 
 #include "services/local_time.h"
@@ -80,6 +84,10 @@ enum class Kind {
     refuseTimer,    // Windows refuses the next reminder window's timer
     refusePower,    // power requests refused for the next `count` seconds
     refuseStart,    // the next start's main window cannot be made
+    keyDown,        // Space (`field` 0) or Enter (1) goes down, `ms` into the current second, and stays down
+    keyRepeat,      // ... an auto-repeat of it while it is down
+    keyUp,          // ... and it comes up
+    returnToScreen, // the person back at the screen `ms` into the second: `field` 0 a resume, 1 the display on, 2 an unlock
 };
 
 // Where a jump of the clock lands. `anchored`: relative to the next

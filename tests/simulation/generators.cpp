@@ -269,6 +269,22 @@ rc::Gen<Event> eventGen() {
                                                   event.field = control;
                                                   return event;
                                               });
+    const auto stroke = [](Kind kind) {
+        return gen::map(gen::pair(gen::weightedElement<int>({{3, 0}, {1, 1}}), gen::inRange(0, 1000)),
+                        [kind](const auto& drawn) {
+                            Event event = simple(kind);
+                            event.field = drawn.first;
+                            event.ms = drawn.second;
+                            return event;
+                        });
+    };
+    const Gen<Event> returnToScreen =
+        gen::map(gen::pair(gen::inRange(0, 3), gen::inRange(0, 1000)), [](const auto& drawn) {
+            Event event = simple(Kind::returnToScreen);
+            event.field = drawn.first;
+            event.ms = drawn.second;
+            return event;
+        });
     return gen::weightedOneOf<Event>({
         {60, ticks},
         {12, jumping(Kind::sleep, false)},
@@ -301,6 +317,10 @@ rc::Gen<Event> eventGen() {
         {2, just(Kind::refuseTimer)},
         {2, refusePower},
         {1, just(Kind::refuseStart)},
+        {5, stroke(Kind::keyDown)},
+        {2, stroke(Kind::keyRepeat)},
+        {5, stroke(Kind::keyUp)},
+        {5, returnToScreen},
     });
 }
 
