@@ -117,9 +117,7 @@ const Story kStories[] = {
      1000,
      {restartAt(5000), space(repeat, 5100, ignored), space(repeat, 6200, ignored), space(release, 6300, ignored),
       space(repeat, 7000, passes), space(release, 7100, passes)}},
-    {"a release whose press was never seen reaches the control",
-     1000,
-     {restartAt(5000), space(release, 5100, passes)}},
+    {"a release whose press was never seen reaches the control", 1000, {restartAt(5000), space(release, 5100, passes)}},
     {"the keys are told apart: Space cut off, Enter pressed afresh after the guard",
      1000,
      {restartAt(5000), space(press, 60000, passes), restartAt(60300, true), enter(press, 61400, passes),
@@ -141,7 +139,9 @@ const Story kStories[] = {
 
 std::string strokeName(const Step& step) {
     const char* key = step.key == GuardedKey::space ? "Space" : "Enter";
-    const char* stroke = step.stroke == KeyStroke::press ? " press" : step.stroke == KeyStroke::repeat ? " repeat" : " release";
+    const char* stroke = step.stroke == KeyStroke::press    ? " press"
+                         : step.stroke == KeyStroke::repeat ? " repeat"
+                                                            : " release";
     return std::string{key} + stroke;
 }
 

@@ -278,13 +278,13 @@ rc::Gen<Event> eventGen() {
                             return event;
                         });
     };
-    const Gen<Event> returnToScreen =
-        gen::map(gen::pair(gen::inRange(0, 3), gen::inRange(0, 1000)), [](const auto& drawn) {
-            Event event = simple(Kind::returnToScreen);
-            event.field = drawn.first;
-            event.ms = drawn.second;
-            return event;
-        });
+    const Gen<Event> returnToScreen = gen::map(gen::pair(gen::inRange(0, 3), gen::inRange(0, 1000)),
+                                               [](const auto& drawn) {
+                                                   Event event = simple(Kind::returnToScreen);
+                                                   event.field = drawn.first;
+                                                   event.ms = drawn.second;
+                                                   return event;
+                                               });
     return gen::weightedOneOf<Event>({
         {60, ticks},
         {12, jumping(Kind::sleep, false)},
@@ -317,10 +317,10 @@ rc::Gen<Event> eventGen() {
         {2, just(Kind::refuseTimer)},
         {2, refusePower},
         {1, just(Kind::refuseStart)},
-        {5, stroke(Kind::keyDown)},
-        {2, stroke(Kind::keyRepeat)},
-        {5, stroke(Kind::keyUp)},
-        {5, returnToScreen},
+        {4, stroke(Kind::keyDown)},
+        {1, stroke(Kind::keyRepeat)},
+        {4, stroke(Kind::keyUp)},
+        {3, returnToScreen},
     });
 }
 

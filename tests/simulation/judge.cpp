@@ -111,7 +111,9 @@ void Judge::stopped(const std::string& why) {
 void Judge::powerOffNowPressed(bool click, int msWithKeyboard) {
     if (click || msWithKeyboard >= kKeyGuardMs) {
         owedNow_ = Owed::powerOff;
-        pressedBy_ = click ? "立即关机 by a click" : "立即关机 by a key after the guard";
+        pressedBy_ = click                ? "立即关机 by a click"
+                     : lastRetakeWasWake_ ? "Space down and up a second after a wake"
+                                          : "立即关机 by a key after the guard";
     } else {
         forbiddenThisStep_ = true;
     }
@@ -156,9 +158,9 @@ void Judge::keyUp(int key) {
 void Judge::keyboardRetaken(bool wake) {
     lastRetakeWasWake_ = wake;
     for (HeldKey& key : keys_) {
-        if (key.down && key.fresh) {
+        if (key.down) {
             key.fresh = false;
-            key.heldAcrossWake = wake;
+            key.heldAcrossWake = key.heldAcrossWake || wake;
         }
     }
 }

@@ -185,7 +185,8 @@ TEST(Judge, KeysHeldAcrossAWakePressNothingAndAFreshSpaceAsks) {
         KeyStandIn standIn;
         const char* promise;
     };
-    const char* const wake = "a key typed for another window, or to wake or light the screen, cannot power the computer off";
+    const char* const wake =
+        "a key typed for another window, or to wake or light the screen, cannot power the computer off";
     // clang-format off
     const std::vector<Case> cases{
         {"Space held across the wake asks as it comes up", KeyStandIn{.asksAtHeldRelease = true}, wake},

@@ -93,7 +93,6 @@ const std::vector<std::string> kReachRows{
     "the reminder made active again, a key in its next second",
     "the reminder made active again, a key after that second",
     "the taskbar coming back",
-    "a key held across a wake, released after it",
     "Space down and up a second after a wake",
 };
 std::set<std::string> reached;

@@ -339,8 +339,7 @@ TEST_P(ReminderKeyHeldAcrossReturn, AKeyDownWhenThePersonCameBackPressesNothing)
         }
         tell(hearing, way);
         const DWORD backAt = GetTickCount();
-        EXPECT_FALSE(pushed()) << "立即关机 was left pushed by the key that was down when " << way.name
-                               << " came";
+        EXPECT_FALSE(pushed()) << "立即关机 was left pushed by the key that was down when " << way.name << " came";
         ASSERT_TRUE(testing_input::sendKey(held.key, false)); // an auto-repeat
         pumpFor(200ms);
         ASSERT_TRUE(testing_input::sendKey(held.key, true));

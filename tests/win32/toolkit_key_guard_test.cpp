@@ -169,7 +169,8 @@ TEST_F(KeyGuard, EnterDownWhenTheGuardStartsOverClicksNoMore) {
     SendMessageW(guarded, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
     SetFocus(guarded);
     key(WM_KEYDOWN, VK_RETURN, kFirstPress, late());
-    ASSERT_EQ(events, (std::vector<std::string>{"guarded clicked"})) << "Enter on a default push button after the guard";
+    ASSERT_EQ(events, (std::vector<std::string>{"guarded clicked"}))
+        << "Enter on a default push button after the guard";
     resume(window);
     const DWORD restartedAt = GetTickCount();
     key(WM_KEYDOWN, VK_RETURN, kRepeat, restartedAt + 1500);
