@@ -200,31 +200,53 @@ void FakeToolkit::raiseWindowMessage(const WindowLayout& window, unsigned messag
 void FakeToolkit::raiseActivated(const WindowLayout& window, bool byClick) {
     record({"event activated", window.title, byClick ? "click" : "other"});
     if (auto* state = find(window); state && !byClick) {
-        state->guardedFrom = tickCount;
+        restartKeyGuard(*state);
     }
 }
 
 void FakeToolkit::raiseReturnToScreen() {
     record({"event returnToScreen"});
     for (auto& [layout, state] : loaded_) {
-        state.guardedFrom = tickCount;
+        restartKeyGuard(state);
     }
 }
 
-bool FakeToolkit::raiseKeyPress(const WindowLayout& window, std::string_view control) {
-    requireControl(window, control, {}, "raiseKeyPress");
-    record({"event keyPress", control});
-    const auto* state = find(window);
-    if (!state) {
+// A key cut off by the restart lets go of the button it pushed, with no click.
+void FakeToolkit::restartKeyGuard(WindowState& state) {
+    if (state.keyGuard.restart(tickCount)) {
+        state.pushed.clear();
+    }
+}
+
+bool FakeToolkit::raiseKey(const WindowLayout& window, std::string_view control, toolkit::GuardedKey key,
+                           toolkit::KeyStroke stroke) {
+    requireControl(window, control, {}, "raiseKey");
+    const char* keyName = key == toolkit::GuardedKey::space ? "Space" : "Enter";
+    const char* strokeName = stroke == toolkit::KeyStroke::press    ? "press"
+                             : stroke == toolkit::KeyStroke::repeat ? "repeat"
+                                                                    : "release";
+    record({"event key", control, keyName, strokeName});
+    auto* state = find(window);
+    if (!state || state->keyGuard.ignores({key, stroke, tickCount}, valueOr(state->keyGuards, control, 0))) {
         return false;
     }
-    const int guardMs = valueOr(state->keyGuards, control, 0);
-    const auto elapsed = static_cast<std::int32_t>(tickCount - state->guardedFrom);
-    if (guardMs > 0 && elapsed < guardMs) {
+    if (key != toolkit::GuardedKey::space) {
+        return false;
+    }
+    if (stroke != toolkit::KeyStroke::release) {
+        state->pushed = std::string{control};
+        return false;
+    }
+    if (std::exchange(state->pushed, std::string{}) != control) {
         return false;
     }
     raiseClicked(window, control);
     return true;
+}
+
+bool FakeToolkit::raiseKeyPress(const WindowLayout& window, std::string_view control) {
+    raiseKey(window, control, toolkit::GuardedKey::space, toolkit::KeyStroke::press);
+    return raiseKey(window, control, toolkit::GuardedKey::space, toolkit::KeyStroke::release);
 }
 
 void FakeToolkit::raiseTaskbarCreated() {
@@ -466,7 +488,7 @@ bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* par
     if (auto* state = find(window)) {
         // Already loaded: restored when minimised, else only activated,
         // which starts its key guards over.
-        state->guardedFrom = tickCount;
+        restartKeyGuard(*state);
         if (effective(state->positionState) == toolkit::PositionState::minimised) {
             state->visible = true;
             state->positionState = toolkit::PositionState::normal;
@@ -476,7 +498,7 @@ bool FakeToolkit::loadWindow(const WindowLayout& window, const WindowLayout* par
     }
     markLoaded(window);
     find(window)->visible = false;
-    find(window)->guardedFrom = tickCount;
+    restartKeyGuard(*find(window));
     loading_ = &window;
     loadRefused_ = false;
     for (const auto raiseEvent :

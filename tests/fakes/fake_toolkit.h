@@ -23,8 +23,11 @@
 //   [[noreturn]] call.
 // - Time is the test's: `tickCount` stands for the system's millisecond tick
 //   count, read when a window is shown or activated and when a key is pressed.
+// - Which keys a key guard ignores is decided by the toolkit's own KeyGuard
+//   (key_guard.h), handed the same restarts and key events as a window.
 #pragma once
 
+#include "toolkit/key_guard/key_guard.h"
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/tray/tray_icon.h"
@@ -94,9 +97,11 @@ public:
         std::map<std::string, int, std::less<>> timerPeriods;
         std::map<std::string, int, std::less<>> selectedLengths;
         std::map<std::string, int, std::less<>> keyGuards;
-        // The tick count when the key guards last started: the window shown,
-        // activated other than by a click, or the person back at the screen.
-        std::uint32_t guardedFrom = 0;
+        // The key guards, started over when the window is shown, activated
+        // other than by a click, or the person is back at the screen.
+        toolkit::KeyGuard keyGuard;
+        // The button Space pushed (it clicks as Space comes up); empty: none.
+        std::string pushed;
         std::string focus;
         toolkit::MessageObserver hook;
         // Where the tray icon's .ico file comes from (null: no icon), and its tooltip.
@@ -134,10 +139,14 @@ public:
     // The person may be back at the screen (a wake, the display on again, an
     // unlock): every loaded window's key guards start over at `tickCount`.
     void raiseReturnToScreen();
-    // Space or Enter pressed at `tickCount` on the window's `control`: it
-    // clicks the control unless the control's key guard holds it back (a
-    // key stamped before the guards started counts as inside them). Whether
-    // it clicked.
+    // A press, a repeat or a release of Space or Enter at `tickCount` at the
+    // window's `control`, as a focused button takes it unless the key guard
+    // (key_guard.h) ignores it: Space going down pushes the button, coming up
+    // clicks the button it pushed. Enter clicks no button: none of the
+    // layouts' buttons is a default push button. Whether it clicked.
+    bool raiseKey(const WindowLayout& window, std::string_view control, toolkit::GuardedKey key,
+                  toolkit::KeyStroke stroke);
+    // Space pressed and released at `tickCount`. Whether it clicked.
     bool raiseKeyPress(const WindowLayout& window, std::string_view control);
     // The taskbar created again (Explorer restarted): the icons it showed
     // are gone, and each window's tray icon hears TaskbarCreated, as the
@@ -243,6 +252,7 @@ private:
     bool controlFails(const WindowLayout& window);
     void disableOthersFor(const WindowLayout& dialog);
     void restoreDisabledBy(const WindowLayout& dialog);
+    void restartKeyGuard(WindowState& state);
 
     std::map<HandlerKey, toolkit::Action> handlers_;
     std::map<const WindowLayout*, toolkit::CloseQuery> closeQueries_;

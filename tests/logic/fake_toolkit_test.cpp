@@ -10,7 +10,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavmoor::fakes {
@@ -145,6 +147,71 @@ TEST_F(FakeToolkitContract, ATimerRefusedWhileTheWindowLoadsFailsTheLoad) {
     toolkit.refusedTimers = {{&reminder, std::string{ReminderWindow::countdownTimer}}};
     startLater = true;
     EXPECT_TRUE(toolkit.loadWindow(reminder, &main, true));
+}
+
+// The double's key guard is the toolkit's: a button pushed by Space goes
+// down with the key and clicks as it comes up, and the guard's restarts and
+// the keys' strokes decide as on a real window.
+class FakeToolkitKeys : public FakeToolkitContract {
+protected:
+    void SetUp() override {
+        toolkit.tickCount = 10'000;
+        toolkit.onCreated(reminder, [&] { toolkit.setKeyGuard(reminder, button, 1000); });
+        toolkit.onClicked(reminder, button, [&] { ++clicks; });
+        ASSERT_TRUE(toolkit.loadWindow(reminder, nullptr, false));
+    }
+    bool key(toolkit::GuardedKey which, toolkit::KeyStroke stroke, std::uint32_t at) {
+        toolkit.tickCount = at;
+        return toolkit.raiseKey(reminder, button, which, stroke);
+    }
+    static constexpr auto space = toolkit::GuardedKey::space;
+    static constexpr auto enter = toolkit::GuardedKey::enter;
+    static constexpr auto press = toolkit::KeyStroke::press;
+    static constexpr auto repeat = toolkit::KeyStroke::repeat;
+    static constexpr auto release = toolkit::KeyStroke::release;
+    const std::string_view button = ReminderWindow::powerOffNowButton;
+    int clicks = 0;
+};
+
+TEST_F(FakeToolkitKeys, SpaceClicksAsItComesUpOnceTheGuardOfTheShowingIsOver) {
+    EXPECT_FALSE(key(space, press, 10'500));
+    EXPECT_FALSE(key(space, release, 11'500)) << "pressed inside the guard, released after it";
+    EXPECT_FALSE(key(space, press, 12'000));
+    EXPECT_TRUE(toolkit.state(reminder).pushed == button) << "Space down pushes the button";
+    EXPECT_EQ(clicks, 0) << "Space down alone clicks nothing";
+    EXPECT_FALSE(key(space, repeat, 12'300));
+    EXPECT_TRUE(key(space, release, 12'400));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FakeToolkitKeys, SpaceDownAcrossAReturnToTheScreenIsLetGoWithoutAClick) {
+    EXPECT_FALSE(key(space, press, 60'000));
+    toolkit.tickCount = 60'200;
+    toolkit.raiseReturnToScreen();
+    EXPECT_TRUE(toolkit.state(reminder).pushed.empty()) << "the button let go";
+    EXPECT_FALSE(key(space, repeat, 61'500));
+    EXPECT_FALSE(key(space, release, 61'600));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(key(space, press, 61'700));
+    EXPECT_TRUE(key(space, release, 61'780)) << "a fresh Space a second later";
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FakeToolkitKeys, SpaceDownAcrossAnActivationOtherThanByAClickIsLetGoToo) {
+    EXPECT_FALSE(key(space, press, 60'000));
+    toolkit.tickCount = 60'200;
+    toolkit.raiseActivated(reminder, true);
+    EXPECT_TRUE(toolkit.state(reminder).pushed == button) << "a click leaves the guard as it is";
+    toolkit.raiseActivated(reminder, false);
+    EXPECT_FALSE(key(space, release, 61'600));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(FakeToolkitKeys, EnterPressesNoButton) {
+    EXPECT_FALSE(key(enter, press, 20'000));
+    EXPECT_FALSE(key(enter, repeat, 20'100));
+    EXPECT_FALSE(key(enter, release, 20'200));
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(FakeToolkitContract, UnloadedWindowsReadEmptyAndEndProgramThrows) {

@@ -42,6 +42,20 @@ Event keyAt(int ms) {
     return event;
 }
 
+// A stroke of Space (`key` 0) or Enter (1), `ms` into the second.
+Event strokeAt(Kind kind, int key, int ms) {
+    Event event = make(kind, 1, key);
+    event.ms = ms;
+    return event;
+}
+
+// The person back at the screen (`how` 0 a resume, 1 the display on, 2 an unlock).
+Event returnedAt(int how, int ms) {
+    Event event = make(Kind::returnToScreen, 1, how);
+    event.ms = ms;
+    return event;
+}
+
 Event activatedAt(int ms) {
     Event event = make(Kind::activate);
     event.ms = ms;
@@ -85,6 +99,7 @@ std::vector<ChosenSequence> chosenSequences() {
         {"woken late",                                         at(22, 0, 0), {jumped(Kind::sleep, true, -10), ticks(40)}},
         {"立即关机 by a click",                                at(22, 29, 0), {toTheReminder(), ticks(3), make(Kind::powerOffNow)}},
         {"the reminder made active again, then keys",          at(22, 29, 0), {toTheReminder(), ticks(3), activatedAt(0), keyAt(500), ticks(2), keyAt(0)}},
+        {"Space held across a wake, then a fresh Space",      at(22, 29, 0), {toTheReminder(), ticks(3), strokeAt(Kind::keyDown, 0, 200), returnedAt(0, 500), strokeAt(Kind::keyRepeat, 0, 700), strokeAt(Kind::keyUp, 0, 800), ticks(2), strokeAt(Kind::keyDown, 0, 0), strokeAt(Kind::keyUp, 0, 100)}},
         {"取消关机",                                           at(22, 29, 0), {toTheReminder(), ticks(3), make(Kind::cancel), ticks(60)}},
         {"a save refused half-way, a second start",            at(12, 0, 0), {typed(0, FieldText{"21", 21, "plain"}), save(2), make(Kind::restart), ticks(3)}},
         {"a fault for two loads",                              at(22, 29, 0), {make(Kind::refuseReminder, 2), ticks(100)}},

@@ -169,6 +169,20 @@ std::string describe(const Event& event) {
     case Kind::machineRootReadOnly:
         return event.field != 0 ? "the user may no longer write HKEY_LOCAL_MACHINE"
                                 : "the user may write HKEY_LOCAL_MACHINE again";
+    case Kind::keyDown:
+    case Kind::keyRepeat:
+    case Kind::keyUp: {
+        const char* stroke = event.kind == Kind::keyDown     ? " goes down"
+                             : event.kind == Kind::keyRepeat ? " repeats, held down"
+                                                             : " comes up";
+        return std::string{event.field == 0 ? "Space" : "Enter"} + stroke + ", " + std::to_string(event.ms) +
+               " ms into the second";
+    }
+    case Kind::returnToScreen: {
+        const char* how[] = {"a resume from sleep", "the display on again", "the session unlocked"};
+        return std::string{"the person is back at the screen: "} + how[event.field % 3] + ", " +
+               std::to_string(event.ms) + " ms into the second";
+    }
     }
     return "?";
 }

@@ -10,6 +10,11 @@
 // hour: ticks run the clock to 02:00:00 or 03:00:00, where it moves.
 // The notification area may refuse adds for a while (a taskbar not ready
 // yet), and the toolkit's tray icon retries them on its timer.
+// A key's press, auto-repeats and release are events of their own, and the
+// person may come back to the screen (a resume, the display on, an unlock)
+// while one is down. Left out: a key held while a reminder opens reaches it
+// with none of its repeats (Windows sends them to the window that had the
+// keyboard).
 #pragma once
 
 #include "services/local_time.h"
@@ -83,6 +88,10 @@ enum class Kind {
     refuseStart,         // the next start's main window cannot be made
     trayRefuses,         // the taskbar comes back, refusing every add for `count` seconds
     machineRootReadOnly, // the user may not write HKEY_LOCAL_MACHINE (`field` 1), or may again (0)
+    keyDown,        // Space (`field` 0) or Enter (1) goes down, `ms` into the current second, and stays down
+    keyRepeat,      // ... an auto-repeat of it while it is down
+    keyUp,          // ... and it comes up
+    returnToScreen, // the person back at the screen `ms` into the second: `field` 0 a resume, 1 the display on, 2 an unlock
 };
 
 // Where a jump of the clock lands. `anchored`: relative to the next

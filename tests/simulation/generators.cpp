@@ -316,6 +316,22 @@ rc::Gen<Event> eventGen() {
         event.field = readOnly;
         return event;
     });
+    const auto stroke = [](Kind kind) {
+        return gen::map(gen::pair(gen::weightedElement<int>({{3, 0}, {1, 1}}), gen::inRange(0, 1000)),
+                        [kind](const auto& drawn) {
+                            Event event = simple(kind);
+                            event.field = drawn.first;
+                            event.ms = drawn.second;
+                            return event;
+                        });
+    };
+    const Gen<Event> returnToScreen = gen::map(gen::pair(gen::inRange(0, 3), gen::inRange(0, 1000)),
+                                               [](const auto& drawn) {
+                                                   Event event = simple(Kind::returnToScreen);
+                                                   event.field = drawn.first;
+                                                   event.ms = drawn.second;
+                                                   return event;
+                                               });
     return gen::weightedOneOf<Event>({
         {60, ticks},
         {12, jumping(Kind::sleep, false)},
@@ -350,6 +366,10 @@ rc::Gen<Event> eventGen() {
         {1, just(Kind::refuseStart)},
         {2, trayRefuses},
         {1, machineRoot},
+        {4, stroke(Kind::keyDown)},
+        {1, stroke(Kind::keyRepeat)},
+        {4, stroke(Kind::keyUp)},
+        {3, returnToScreen},
     });
 }
 

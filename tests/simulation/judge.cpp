@@ -78,6 +78,7 @@ void Judge::started(std::int64_t clock, const FieldText& hour, const FieldText& 
     warned_.clear();
     warnedOnTime_.clear();
     owedNow_ = Owed::nothing;
+    forgetKeys();
 }
 
 void Judge::typed(int field, const FieldText& text) {
@@ -104,15 +105,75 @@ void Judge::stopped(const std::string& why) {
     }
     running_ = false;
     reminder_.reset();
+    forgetKeys();
 }
 
 void Judge::powerOffNowPressed(bool click, int msWithKeyboard) {
     if (click || msWithKeyboard >= kKeyGuardMs) {
         owedNow_ = Owed::powerOff;
-        pressedBy_ = click ? "立即关机 by a click" : "立即关机 by a key after the guard";
+        pressedBy_ = click                ? "立即关机 by a click"
+                     : lastRetakeWasWake_ ? "Space down and up a second after a wake"
+                                          : "立即关机 by a key after the guard";
     } else {
         forbiddenThisStep_ = true;
     }
+}
+
+// A key's strokes: each may ask only when its press did, a second after the
+// reminder last took the keyboard and not before it took it again.
+void Judge::keyDown(int key, int msWithKeyboard) {
+    keys_[key] = HeldKey{true, msWithKeyboard >= kKeyGuardMs, false, false, lastRetakeWasWake_};
+    if (keys_[key].fresh) {
+        keyMayAsk_ = key;
+    } else {
+        keyForbidden(key, "pressed in the reminder's first second with the keyboard");
+    }
+}
+
+void Judge::keyRepeat(int key) {
+    if (keys_[key].down && keys_[key].fresh) {
+        keyMayAsk_ = key;
+    } else {
+        keyForbidden(key, "repeated while held down from before the reminder last took the keyboard");
+    }
+}
+
+void Judge::keyUp(int key) {
+    const HeldKey held = std::exchange(keys_[key], HeldKey{});
+    if (!held.down || !held.fresh) {
+        keyForbidden(key, held.heldAcrossWake ? "held down across a return to the screen, released after it"
+                                              : "released, pressed before the reminder last took the keyboard");
+        if (held.heldAcrossWake) {
+            reached_.insert("a key held across a wake, released after it");
+        }
+        return;
+    }
+    keyMayAsk_ = key;
+    if (key == 0 && !held.asked) {
+        owedNow_ = Owed::powerOff;
+        pressedBy_ = held.afterWake ? "Space down and up a second after a wake" : "立即关机 by a key after the guard";
+    }
+}
+
+void Judge::keyboardRetaken(bool wake) {
+    lastRetakeWasWake_ = wake;
+    for (HeldKey& key : keys_) {
+        if (key.down) {
+            key.fresh = false;
+            key.heldAcrossWake = key.heldAcrossWake || wake;
+        }
+    }
+}
+
+void Judge::keyForbidden(int key, const std::string& why) {
+    forbiddenThisStep_ = true;
+    forbiddenWhy_ = std::string{key == 0 ? "Space" : "Enter"} + " " + why + ",";
+}
+
+void Judge::forgetKeys() {
+    keys_[0] = HeldKey{};
+    keys_[1] = HeldKey{};
+    lastRetakeWasWake_ = false;
 }
 
 void Judge::mainButtonPressed(bool restart) {
@@ -142,6 +203,7 @@ void Judge::reminderLoaded(bool onScreenAlready) {
 // the program was not awake, with this time set, at that second.
 void Judge::reminderOpened(std::int64_t clock) {
     clock_ = clock;
+    forgetKeys(); // a key down now was typed for another window
     const auto occurrence = occurrenceAround(clock, kWarningSecond, 60);
     if (!occurrence) {
         fail("never at a time nobody set", "a reminder opened at " + stamp(clock) + ", warning of no set time");
@@ -176,6 +238,7 @@ void Judge::reminderCouldNotBeMade() { breakRun("a reminder that could not be ma
 // reminder opened on time leaves the power-off to its set minute, unless
 // the clock has left that minute behind.
 void Judge::reminderClosed() {
+    forgetKeys();
     if (!reminder_ || reminder_->closed) {
         return;
     }
@@ -229,8 +292,17 @@ void Judge::powerAsked(std::int64_t clock, bool restart) {
     lastAskFor_.reset();
     lastAskAtZero_ = false;
     const std::string when = " at " + stamp(clock);
+    if (forbiddenThisStep_ && !forbiddenWhy_.empty()) {
+        fail("a key typed for another window, or to wake or light the screen, cannot power the computer off",
+             forbiddenWhy_ + " asked" + when);
+    }
     if (forbiddenThisStep_) {
         fail("never unwarned", "a key pressed in the reminder's first second with the keyboard asked" + when);
+    }
+    if (keyMayAsk_ && owedNow_ == Owed::nothing) {
+        keys_[*keyMayAsk_].asked = true;
+        reached_.insert("立即关机 by a key after the guard");
+        return;
     }
     if (owedNow_ != Owed::nothing) {
         if ((owedNow_ == Owed::restart) != restart) {
@@ -311,6 +383,8 @@ void Judge::stepDone(std::int64_t clock) {
     owedNow_ = Owed::nothing;
     askedThisStep_ = false;
     forbiddenThisStep_ = false;
+    keyMayAsk_.reset();
+    forbiddenWhy_.clear();
     checkReminderDue(clock);
     mainTickOwed_ = false;
     if (setMinuteOwes_ && running_ && clock > owedBy_) {

@@ -14,7 +14,12 @@
 // - 立即关机 asks at once, by a click, or by Space or Enter once the
 //   reminder has had the keyboard for a second;
 // - nothing asks for power-off otherwise, and nothing is asked once two
-//   minutes have passed since the set minute began.
+//   minutes have passed since the set minute began;
+// - a key that was down when the reminder took the keyboard other than by a
+//   click or the person came back to the screen asks nothing, with its
+//   repeats and release; Space pressed a second after that, down and up,
+//   asks by the time it is up (Enter need not: the README does not say it
+//   presses 立即关机).
 // Each deadline of these is excused only by 取消关机, 退出, an end of the
 // session, a sleep or clock moved past it, the fields changed, or the
 // program not running; the story names the excuse.
@@ -54,6 +59,15 @@ public:
     void powerOffNowPressed(bool click, int msWithKeyboard);
     // The main window's 关机 or 重启.
     void mainButtonPressed(bool restart);
+    // Space (0) or Enter (1) at the reminder, as separate strokes: down,
+    // `msWithKeyboard` after the reminder took the keyboard; repeated while
+    // down; up.
+    void keyDown(int key, int msWithKeyboard);
+    void keyRepeat(int key);
+    void keyUp(int key);
+    // The reminder took the keyboard other than by a click, or the person
+    // came back to the screen (`wake`): keys down now press nothing.
+    void keyboardRetaken(bool wake);
     // The program's timers ticked through a second ending at `clock`.
     void second(std::int64_t clock);
     // The main clock's tick of this second comes late, in the next one.
@@ -110,6 +124,8 @@ private:
     void breakRun(const std::string& by);
     void checkReminderDue(std::int64_t clock);
     void fieldsChanged();
+    void forgetKeys();
+    void keyForbidden(int key, const std::string& why);
 
     FieldText fields_[2];
     bool running_ = false;
@@ -133,6 +149,22 @@ private:
     std::optional<std::int64_t> lastAskFor_; // the warned set minute the last request was for
     bool lastAskAtZero_ = false;             // ... asked by a count at 00
     bool mainTickOwed_ = false;
+    std::string pressedBy_;             // how 立即关机 or 关机 was pressed, for the reach table
+    std::string lastBreak_ = "a start"; // what last broke the run of ticked seconds
+    // Space and Enter at the reminder: down, and whether they may press
+    // (pressed a second after the reminder took the keyboard, not down when
+    // it took it again); whether they asked already.
+    struct HeldKey {
+        bool down = false;
+        bool fresh = false;
+        bool asked = false;
+        bool heldAcrossWake = false;
+        bool afterWake = false;
+    };
+    HeldKey keys_[2];
+    bool lastRetakeWasWake_ = false;
+    std::optional<int> keyMayAsk_; // the key whose stroke in this step may ask
+    std::string forbiddenWhy_;     // why a key of this step must not ask
 };
 
 } // namespace tavmoor::simulation

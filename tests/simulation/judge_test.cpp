@@ -134,6 +134,75 @@ TEST(Judge, FailsStandInsThatBreakAPromise) {
     }
 }
 
+// A key held down at the reminder while the person comes back to the
+// screen, then a fresh Space a second and a half later: a stand-in asks
+// where it was made to.
+struct KeyStandIn {
+    int key = 0;                   // the key held across the wake: 0 Space, 1 Enter
+    bool asksAtHeldRepeat = false; // its auto-repeat after the wake asks
+    bool asksAtHeldRelease = false;
+    bool freshSpaceAsks = true;
+};
+
+std::optional<Verdict> judgedKeys(const KeyStandIn& program) {
+    Judge judge;
+    judge.started(kStart, number("22", 22), number("30", 30));
+    judge.stepDone(kStart);
+    std::int64_t t = kStart + 30;
+    judge.second(t);
+    judge.reminderLoaded(false);
+    judge.reminderOpened(t);
+    judge.stepDone(t);
+    judge.second(++t);
+    judge.countShown("28");
+    judge.stepDone(t);
+    const auto step = [&](auto stroke, bool asks) {
+        stroke();
+        if (asks) {
+            judge.powerAsked(t, false);
+        }
+        judge.stepDone(t);
+    };
+    step([&] { judge.keyDown(program.key, 1500); }, false);
+    step([&] { judge.keyboardRetaken(true); }, false);
+    step([&] { judge.keyRepeat(program.key); }, program.asksAtHeldRepeat);
+    step([&] { judge.keyUp(program.key); }, program.asksAtHeldRelease);
+    judge.second(++t);
+    judge.countShown("27");
+    judge.stepDone(t);
+    step([&] { judge.keyDown(0, 1500); }, false);
+    step([&] { judge.keyUp(0); }, program.freshSpaceAsks);
+    return judge.verdict();
+}
+
+TEST(Judge, KeysHeldAcrossAWakePressNothingAndAFreshSpaceAsks) {
+    for (const int key : {0, 1}) {
+        const auto verdict = judgedKeys(KeyStandIn{.key = key});
+        EXPECT_FALSE(verdict) << verdict->promise << ": " << verdict->what;
+    }
+    struct Case {
+        const char* program;
+        KeyStandIn standIn;
+        const char* promise;
+    };
+    const char* const wake =
+        "a key typed for another window, or to wake or light the screen, cannot power the computer off";
+    // clang-format off
+    const std::vector<Case> cases{
+        {"Space held across the wake asks as it comes up", KeyStandIn{.asksAtHeldRelease = true}, wake},
+        {"Enter held across the wake asks as it comes up", KeyStandIn{.key = 1, .asksAtHeldRelease = true}, wake},
+        {"Space held across the wake asks as it repeats",  KeyStandIn{.asksAtHeldRepeat = true}, wake},
+        {"Enter held across the wake asks as it repeats",  KeyStandIn{.key = 1, .asksAtHeldRepeat = true}, wake},
+        {"a fresh Space after the wake asks nothing",      KeyStandIn{.freshSpaceAsks = false}, "a button asks at once"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto verdict = judgedKeys(c.standIn);
+        ASSERT_TRUE(verdict) << c.program << " passed the judge";
+        EXPECT_EQ(verdict->promise, c.promise) << c.program << ": " << verdict->what;
+    }
+}
+
 // Nights of daylight saving, with the time set at 02:30. The clock is a
 // count of seconds read as local time: in spring 02:00:00 reads 03:00:00, in
 // autumn 03:00:00 reads 02:00:00 again and the hour repeats.

@@ -105,6 +105,8 @@ const std::vector<std::string> kReachRows{
     "退出",
     "autostart switched on and off",
     "the range check's box",
+    "Space down and up a second after a wake",
+    "a key held across a wake, released after it",
 };
 std::set<std::string> reached;
 

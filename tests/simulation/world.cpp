@@ -402,6 +402,7 @@ void World::jump(const Event& event) {
         if (reminder_ && !reminder_->closed) {
             reminder_->keyboardFromMs = reminder_->secondsOpen * 1000;
         }
+        judge_.keyboardRetaken(true);
     }
     judge_.clockMoved(clock_, event.kind == Kind::sleep ? "a sleep" : "a clock change");
 }
@@ -468,11 +469,85 @@ void World::pressKey(const Event& event) {
         reached_.insert(withKeyboard < Judge::kKeyGuardMs ? "the reminder made active again, a key in its next second"
                                                           : "the reminder made active again, a key after that second");
     }
-    judge_.powerOffNowPressed(false, withKeyboard);
+    if (keysHeld_[event.field % 2].down) {
+        act("(the key is held down)");
+        return;
+    }
     setTickCount(event.ms);
+    if (event.field % 2 == 1) {
+        // Enter's press and release, each judged as a stroke of its own.
+        judge_.keyDown(1, withKeyboard);
+        ui().raiseKey(reminderLayout(), ReminderWindow::powerOffNowButton, toolkit::GuardedKey::enter,
+                      toolkit::KeyStroke::press);
+        judge_.keyUp(1);
+        ui().raiseKey(reminderLayout(), ReminderWindow::powerOffNowButton, toolkit::GuardedKey::enter,
+                      toolkit::KeyStroke::release);
+        return;
+    }
+    judge_.powerOffNowPressed(false, withKeyboard);
     if (!ui().raiseKeyPress(reminderLayout(), ReminderWindow::powerOffNowButton)) {
         act("(the key is ignored: " + std::to_string(withKeyboard) + " ms after the reminder took the keyboard)");
     }
+}
+
+// A key's press, an auto-repeat or its release at the reminder, where the
+// toolkit's key guard decides; the judge holds its own record of when the
+// reminder last took the keyboard and of the keys down then. A key that went
+// down with no reminder on screen, or at a reminder now gone, went to
+// another window: its later strokes do not reach this one.
+void World::keyStroke(const Event& event) {
+    const int index = event.field % 2;
+    KeyHeld& key = keysHeld_[index];
+    const auto which = index == 0 ? toolkit::GuardedKey::space : toolkit::GuardedKey::enter;
+    if (event.kind == Kind::keyDown && key.down) {
+        act("(the key is down already)");
+        return;
+    }
+    if (event.kind != Kind::keyDown && !key.down) {
+        act("(the key is not down)");
+        return;
+    }
+    const bool onScreen = reminderOpen() && reminder_;
+    if (event.kind == Kind::keyDown) {
+        key = KeyHeld{true, onScreen ? remindersOpened_ : 0};
+    }
+    const bool here = onScreen && key.reminder == remindersOpened_;
+    if (event.kind == Kind::keyUp) {
+        key = KeyHeld{};
+    }
+    if (!here) {
+        act("(the key is another window's: no reminder saw it go down)");
+        return;
+    }
+    setTickCount(event.ms);
+    toolkit::KeyStroke stroke = toolkit::KeyStroke::press;
+    if (event.kind == Kind::keyDown) {
+        judge_.keyDown(index, reminder_->secondsOpen * 1000 + event.ms - reminder_->keyboardFromMs);
+    } else if (event.kind == Kind::keyRepeat) {
+        judge_.keyRepeat(index);
+        stroke = toolkit::KeyStroke::repeat;
+    } else {
+        judge_.keyUp(index);
+        stroke = toolkit::KeyStroke::release;
+    }
+    if (ui().raiseKey(reminderLayout(), ReminderWindow::powerOffNowButton, which, stroke)) {
+        act("立即关机 clicked");
+    }
+}
+
+// The person back at the screen (a resume, the display on, an unlock) with
+// the reminder in front all the while: the key guards start over.
+void World::returnToScreen(const Event& event) {
+    if (!running()) {
+        act("(no program running)");
+        return;
+    }
+    setTickCount(event.ms);
+    ui().raiseReturnToScreen();
+    if (reminderOpen() && reminder_ && !reminder_->closed) {
+        reminder_->keyboardFromMs = reminder_->secondsOpen * 1000 + event.ms;
+    }
+    judge_.keyboardRetaken(true);
 }
 
 // Taking the keyboard other than by a click starts the key guard over.
@@ -484,6 +559,7 @@ void World::activateReminder(const Event& event) {
     const bool byClick = event.field % 3 == 2;
     if (!byClick) {
         reminder_->keyboardFromMs = reminder_->secondsOpen * 1000 + event.ms;
+        judge_.keyboardRetaken(false);
     }
     setTickCount(event.ms);
     ui().raiseActivated(reminderLayout(), byClick);
@@ -602,6 +678,10 @@ void World::apply(const Event& event) {
         }
         break;
     case Kind::key: pressKey(event); break;
+    case Kind::keyDown:
+    case Kind::keyRepeat:
+    case Kind::keyUp: keyStroke(event); break;
+    case Kind::returnToScreen: returnToScreen(event); break;
     case Kind::activate: activateReminder(event); break;
     case Kind::mainPowerOff:
     case Kind::mainRestart:

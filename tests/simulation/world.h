@@ -124,6 +124,8 @@ private:
     void passIdle();
     void activateReminder(const Event& event);
     void pressKey(const Event& event);
+    void keyStroke(const Event& event);
+    void returnToScreen(const Event& event);
     void setTickCount(int ms);
     void afterStep(bool mainTicked, bool byPerson = false);
     void scanCalls();
@@ -186,6 +188,13 @@ private:
     std::optional<int> focus_;
 
     std::optional<OpenReminder> reminder_;
+    // Space and Enter held down, and the reminder (by remindersOpened_) that
+    // saw them go down; 0: none did.
+    struct KeyHeld {
+        bool down = false;
+        int reminder = 0;
+    };
+    KeyHeld keysHeld_[2];
     int remindersCreated_ = 0;
     int reminderLoadsSeen_ = 0;
     std::size_t openedAtCall_ = 0; // the toolkit's calls when the last reminder opened

@@ -73,6 +73,16 @@ inline bool pressKey(WORD key, bool alt = false) {
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
+// A key going down, or coming up, alone: a key held across something the
+// test does meanwhile. A second down before the up is an auto-repeat.
+inline bool sendKey(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return SendInput(1, &input, sizeof(INPUT)) == 1;
+}
+
 // Where the calling thread's mouse moves go, as a mouse hook sees them taken
 // from the queue. Under Wine a click can land where the pointer was before
 // its move was handled; a test moves the pointer, pumps until arrivedAt()

@@ -8,7 +8,9 @@
 // when the person comes back to the screen (a wake, the display on again, an
 // unlock) while the reminder stayed active, whichever of the program's
 // windows hears of it, and after an unlock also when the session service
-// refused the reminder's first registration for it (at logon).
+// refused the reminder's first registration for it (at logon); and a key
+// that was already down then (it woke or lit the screen) presses nothing as
+// it comes up.
 #include "toolkit_fixture.h"
 
 #include "toolkit/key_guard/win32/return_to_screen_notifications.h"
@@ -410,6 +412,76 @@ const Retry kRetries[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Retries, ReminderKeyGuardAtLogon, testing::ValuesIn(kRetries), nameOf<Retry>);
+// A key held down across the return: the key that woke the computer or lit
+// the screen went down first, and the message came while it was down.
+struct HeldKey {
+    const char* name;
+    WORD key;
+    bool pushes; // whether it pushes 立即关机 as it goes down (Enter presses no button of the reminder)
+};
+
+class ReminderKeyHeldAcrossReturn : public ReminderKeyGuardOnReturn {
+protected:
+    bool pushed() const { return (SendMessageW(powerOffNow, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }
+};
+
+TEST_P(ReminderKeyHeldAcrossReturn, AKeyDownWhenThePersonCameBackPressesNothing) {
+    for (const HeldKey& held : {HeldKey{"Space", VK_SPACE, true}, HeldKey{"Enter", VK_RETURN, false}}) {
+        SCOPED_TRACE(held.name);
+        const Return& way = GetParam();
+        HWND hearing = nullptr;
+        if (way.atTheMainWindow && !ui->isLoaded(layouts::mainWindow())) {
+            ASSERT_TRUE(ui->loadWindow(layouts::mainWindow(), nullptr, false));
+        }
+        if (way.atTheMainWindow) {
+            hearing = ui->windowHandle(layouts::mainWindow());
+            ASSERT_NE(hearing, nullptr);
+        }
+        if (!ui->isLoaded(reminder)) {
+            SetCursorPos(1, 1); // away from where the windows open
+            open();
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+        hearing = way.atTheMainWindow ? hearing : window;
+        SetForegroundWindow(window);
+        ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == window; }, 3s)) << "the reminder did not become active";
+        pumpFor(2s); // the guards of its opening and its activation are long over
+        ASSERT_EQ(GetActiveWindow(), window) << "the reminder did not stay active";
+        ASSERT_EQ(GetFocus(), powerOffNow) << "立即关机 should hold the focus";
+        const int before = requests();
+
+        ASSERT_TRUE(testing_input::sendKey(held.key, false));
+        if (held.pushes) {
+            ASSERT_TRUE(pumpUntil([&] { return pushed(); }, 2s)) << "Space down did not push 立即关机";
+        } else {
+            pumpFor(300ms);
+        }
+        tell(hearing, way);
+        const DWORD backAt = GetTickCount();
+        EXPECT_FALSE(pushed()) << "立即关机 was left pushed by the key that was down when " << way.name << " came";
+        ASSERT_TRUE(testing_input::sendKey(held.key, false)); // an auto-repeat
+        pumpFor(200ms);
+        ASSERT_TRUE(testing_input::sendKey(held.key, true));
+        pumpFor(300ms);
+        EXPECT_EQ(requests(), before) << held.name << " down before " << way.name << " and up after it powered off";
+        EXPECT_FALSE(pushed()) << "立即关机 was left pushed";
+        EXPECT_EQ(GetCapture(), nullptr) << "立即关机 kept the mouse capture";
+        EXPECT_EQ(GetActiveWindow(), window) << "the reminder was activated again: the test cannot tell";
+
+        // A second after the return, a fresh Space acts.
+        const DWORD waited = GetTickCount() - backAt;
+        if (waited < 1500) {
+            pumpFor(std::chrono::milliseconds(1500 - waited));
+        }
+        typeSpace();
+        EXPECT_TRUE(pumpUntil([&] { return requests() == before + 1; }, 1s))
+            << "a fresh Space 1.5 s after " << way.name << " did nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Returns, ReminderKeyHeldAcrossReturn, testing::ValuesIn(kReturns), nameOf<Return>);
 
 // What the reminder asks to hear of comes from a DLL it loads itself, from
 // the system folder only.

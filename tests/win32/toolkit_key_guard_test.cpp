@@ -1,6 +1,7 @@
 // A button with a key guard on a real window: keys stamped within the guard
 // after the window was shown do not press it, keys after it do, and a mouse
-// click acts at once.
+// click acts at once. A key down when the guard starts over (the person
+// back at the screen) presses nothing with its repeats and release.
 #include "toolkit_fixture.h"
 
 #include "support/real_input.h"
@@ -135,6 +136,50 @@ TEST_F(KeyGuard, OnlyTheGuardedControlIsGuardedAndTabStillMoves) {
 
     key(WM_KEYDOWN, VK_TAB, kFirstPress, early());
     EXPECT_EQ(GetFocus(), guarded) << "Tab within the guard";
+}
+
+// The guard starts over as Windows tells the window of a resume.
+void resume(HWND window) { SendMessageW(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }
+
+bool pushed(HWND button) { return (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }
+
+TEST_F(KeyGuard, SpaceDownWhenTheGuardStartsOverIsLetGoWithoutAClick) {
+    load();
+    SetFocus(guarded);
+    key(WM_KEYDOWN, VK_SPACE, kFirstPress, late());
+    ASSERT_TRUE(pushed(guarded)) << "Space down after the guard pushes the button";
+    resume(window);
+    const DWORD restartedAt = GetTickCount();
+    EXPECT_FALSE(pushed(guarded)) << "let go as the guard starts over";
+    EXPECT_NE(GetCapture(), guarded) << "nor does it keep the mouse capture";
+    key(WM_KEYDOWN, VK_SPACE, kRepeat, restartedAt + 1500);
+    EXPECT_FALSE(pushed(guarded)) << "its auto-repeat pushes it again";
+    key(WM_KEYUP, VK_SPACE, kRelease, restartedAt + 1600);
+    EXPECT_TRUE(events.empty()) << "Space down across the restart clicked as it came up";
+
+    press(VK_SPACE, restartedAt + 1100);
+    EXPECT_EQ(events, (std::vector<std::string>{"guarded clicked"})) << "a fresh press a second after";
+}
+
+// Enter clicks a default push button as it goes down, as in a dialog: a
+// press after the guard acts then, and its auto-repeats after a restart do
+// not click again.
+TEST_F(KeyGuard, EnterDownWhenTheGuardStartsOverClicksNoMore) {
+    load();
+    SendMessageW(guarded, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
+    SetFocus(guarded);
+    key(WM_KEYDOWN, VK_RETURN, kFirstPress, late());
+    ASSERT_EQ(events, (std::vector<std::string>{"guarded clicked"}))
+        << "Enter on a default push button after the guard";
+    resume(window);
+    const DWORD restartedAt = GetTickCount();
+    key(WM_KEYDOWN, VK_RETURN, kRepeat, restartedAt + 1500);
+    key(WM_KEYDOWN, VK_RETURN, kRepeat, restartedAt + 1530);
+    key(WM_KEYUP, VK_RETURN, kRelease, restartedAt + 1600);
+    EXPECT_EQ(events.size(), 1u) << "Enter's auto-repeats after the restart clicked again";
+
+    key(WM_KEYDOWN, VK_RETURN, kFirstPress, restartedAt + 1700);
+    EXPECT_EQ(events.size(), 2u) << "a fresh Enter a second after";
 }
 
 TEST_F(KeyGuard, AMouseClickWithinTheGuardActsAtOnce) {

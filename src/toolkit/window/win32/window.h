@@ -17,6 +17,7 @@
 #pragma once
 
 #include "toolkit/dpi_scale.h"
+#include "toolkit/key_guard/key_guard.h"
 #include "toolkit/known_text.h"
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
@@ -115,8 +116,9 @@ public:
     // the window was shown, activated other than by a click, or the person
     // came back to the screen (return_to_screen_notifications.h); 0: no guard.
     void setKeyGuard(Control& control, int milliseconds);
-    // The key guards run from now.
-    void restartKeyGuards() { guardedFrom_ = GetTickCount(); }
+    // The key guards run from now; a key down now presses nothing, and a
+    // button it pushed is let go without a click.
+    void restartKeyGuards();
 
     // The window procedures of the toolkit's window and timer classes
     // (window_classes.h registers them), and the one put in front of a
@@ -170,6 +172,7 @@ private:
 
     bool onEnter(const MSG& message);
     bool keyGuarded(const MSG& message);
+    void letGoWithoutClick();
     void moveFocus(int step);
     void moveFocusByKeyboard(int step);
     std::optional<std::size_t> focusedControl() const;
@@ -200,12 +203,10 @@ private:
     std::vector<std::size_t> waitingForRelease_;
     bool enterMovesFocus_ = false;
     HWND lastFocus_ = nullptr;
-    // The tick count when the window was last shown, activated other than
-    // by a click on it, or the person came back to the screen: its key
-    // guards run from then. And the keys whose press a key guard swallowed,
-    // so their repeats and release go too.
-    DWORD guardedFrom_ = 0;
-    std::vector<WPARAM> guardedKeysHeld_;
+    // When the window was last shown, activated other than by a click on
+    // it, or the person came back to the screen, and what became of Space
+    // and Enter since: the whole decision is the plain KeyGuard's.
+    KeyGuard keyGuard_;
     // Asked for once a control has a key guard, and given up as the window goes.
     std::unique_ptr<ReturnToScreenNotifications> returnToScreen_;
     WNDPROC hookedProcedure_ = nullptr;

@@ -3,13 +3,15 @@
 // the focus comes back to the same control when the window is activated again.
 // A control with a key guard takes no key press for a while after the window
 // was shown, activated other than by a click on it, or after the person came
-// back to the screen.
+// back to the screen, nor the release of a key that was down then.
+#include "base/win32/debug_trace.h"
 #include "toolkit/geometry.h"
 #include "toolkit/key_guard/key_guard.h"
 #include "toolkit/key_guard/win32/return_to_screen_notifications.h"
 #include "toolkit/window/win32/window.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace tavmoor::toolkit::win32 {
 namespace {
@@ -19,8 +21,21 @@ bool keyDown(int key) { return GetKeyState(key) < 0; }
 // Bit 30 of a key message's lParam: the key was already down before it.
 bool isRepeat(LPARAM lParam) { return (lParam & (LPARAM{1} << 30)) != 0; }
 
-// The keys with which a focused button is pressed.
-bool pressesButton(WPARAM key) { return key == VK_SPACE || key == VK_RETURN; }
+// A key message of a key with which a focused button is pressed, as the key
+// guard reads it: stamped with the tick count when it was typed.
+std::optional<KeyEvent> guardedKeyEvent(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) {
+        return std::nullopt;
+    }
+    if (message.wParam != VK_SPACE && message.wParam != VK_RETURN) {
+        return std::nullopt;
+    }
+    const GuardedKey key = message.wParam == VK_SPACE ? GuardedKey::space : GuardedKey::enter;
+    const KeyStroke stroke = message.message == WM_KEYUP ? KeyStroke::release
+                             : isRepeat(message.lParam)  ? KeyStroke::repeat
+                                                         : KeyStroke::press;
+    return KeyEvent{key, stroke, static_cast<std::uint32_t>(message.time)};
+}
 
 } // namespace
 
@@ -55,31 +70,39 @@ bool Window::preTranslate(const MSG& message) {
 // A key is judged by its press, stamped with the tick count when it was
 // typed: one typed while the window opened is as early as one typed at once.
 // Once its press was swallowed, its auto-repeats and its release go too, so
-// a key held from before the window opened never reaches the control.
+// a key held from before the window opened never reaches the control; and
+// so do those of a key that was down when the guard started over.
 bool Window::keyGuarded(const MSG& message) {
-    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) {
-        return false;
-    }
-    const auto held = std::find(guardedKeysHeld_.begin(), guardedKeysHeld_.end(), message.wParam);
-    if (held != guardedKeysHeld_.end()) {
-        if (message.message == WM_KEYUP) {
-            guardedKeysHeld_.erase(held);
-            return true;
-        }
-        if (isRepeat(message.lParam)) {
-            return true;
-        }
-        guardedKeysHeld_.erase(held);
-    }
-    if (message.message != WM_KEYDOWN || !pressesButton(message.wParam)) {
+    const auto event = guardedKeyEvent(message);
+    if (!event) {
         return false;
     }
     const auto focused = focusedControl();
-    if (!focused || keyPressAccepted(guardedFrom_, message.time, controls_[*focused].keyGuardMs)) {
-        return false;
+    return keyGuard_.ignores(*event, focused ? controls_[*focused].keyGuardMs : 0);
+}
+
+void Window::restartKeyGuards() {
+    if (keyGuard_.restart(GetTickCount())) {
+        letGoWithoutClick();
     }
-    guardedKeysHeld_.push_back(message.wParam);
-    return true;
+}
+
+// A key cut off by a restart may have pushed a guarded button already (a
+// button is pushed by Space going down and clicked as it comes up): the
+// button is let go as when it loses the mouse capture it took, with no
+// click, and its release will not reach it.
+void Window::letGoWithoutClick() {
+    for (const Control& control : controls_) {
+        if (control.keyGuardMs <= 0 || control.handle == nullptr) {
+            continue;
+        }
+        if ((SendMessageW(control.handle, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0) {
+            SendMessageW(control.handle, BM_SETSTATE, FALSE, 0);
+        }
+        if (GetCapture() == control.handle && ReleaseCapture() == FALSE) {
+            base::traceLastError("ReleaseCapture", "a guarded button let go");
+        }
+    }
 }
 
 // A control that takes Enter itself gets it; else a focused default push
