@@ -93,6 +93,7 @@ const std::vector<std::string> kReachRows{
     "the reminder made active again, a key in its next second",
     "the reminder made active again, a key after that second",
     "the taskbar coming back",
+    "a late reminder closed, then asked at its count's end",
 };
 std::set<std::string> reached;
 
