@@ -36,9 +36,8 @@ TimeFields readTimeFields(toolkit::Toolkit& ui) {
 // about a day) is not reused, with its leftover count: it closes, and the
 // tick that opened it, waiting below, opens the new occurrence's once it is
 // gone.
-// A reminder that opens ends whatever a closed late one had left to ask.
 bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, const TimeFields& fields,
-                       RemindersShown& reminderShown, std::optional<ClosedLateReminder>& lateClose) {
+                       RemindersShown& reminderShown) {
     const auto& main = layouts::mainWindow();
     const auto due = reminderToOpen(now, setTimeOf(fields.hour, fields.minute), reminderShown);
     if (!due) {
@@ -49,7 +48,6 @@ bool openReminderIfDue(toolkit::Toolkit& ui, const services::LocalTime& now, con
         return false;
     }
     reminderShown.push_back(*due);
-    lateClose.reset();
     if (!ui.loadWindow(layouts::reminderWindow(), &main, true)) {
         std::erase(reminderShown, *due);
         return false;
@@ -92,7 +90,7 @@ void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShow
     const services::LocalTime now = services.localTime();
     showTime(ui, now);
     const TimeFields fields = readTimeFields(ui);
-    if (!openReminderIfDue(ui, now, fields, reminderShown, lateClose)) {
+    if (!openReminderIfDue(ui, now, fields, reminderShown)) {
         requestPowerOffIfDue(services, now, fields, reminderShown, lateClose);
         return;
     }
@@ -104,7 +102,7 @@ void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShow
     while (opened && ui.isLoaded(main)) {
         const services::LocalTime later = services.localTime();
         showTime(ui, later);
-        opened = openReminderIfDue(ui, later, readTimeFields(ui), reminderShown, lateClose);
+        opened = openReminderIfDue(ui, later, readTimeFields(ui), reminderShown);
     }
 }
 

@@ -419,6 +419,24 @@ TEST_F(ReminderInTheProgram, ALateReminderClosedByThePersonPowersOffAtItsCountsE
     }
 }
 
+// A late reminder the program closed itself, its occurrence over (woken
+// past it), was closed by nobody: it leaves nothing to ask, even with the
+// clock then set back into the set minute.
+TEST_F(ReminderInTheProgram, ALateReminderClosedAsOverdueLeavesNothingToAsk) {
+    ui.duringModal[&reminder] = [&] {
+        tickMainAt({2026, 12, 12, 22, 30, 11});
+        ui.raiseTick(reminder, ReminderWindow::countdownTimer);
+        services.now = {2026, 12, 12, 22, 32, 5}; // woken past the occurrence
+        ui.raiseTick(reminder, ReminderWindow::countdownTimer);
+    };
+    tickMainAt({2026, 12, 12, 22, 30, 10});
+    ASSERT_FALSE(ui.isLoaded(reminder)) << "closed as overdue";
+    for (services::LocalTime t{2026, 12, 12, 22, 30, 20}; t.minute < 32; t = fakes::later(t, 1)) {
+        tickMainAt(t); // the clock set back into the set minute
+    }
+    EXPECT_EQ(requests(), 0);
+}
+
 // 取消关机 still ends the program, late or not: nothing is asked then.
 TEST_F(ReminderInTheProgram, CancelInALateReminderAsksNothing) {
     ui.duringModal[&reminder] = [&] {
