@@ -93,9 +93,11 @@ void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& count
     ui.destroyWindow(reminder);
 }
 
-// A reminder closed by the program (its count spent, its occurrence over,
-// giving way to another's) has its count stopped first; 取消关机 takes the
-// main window, and its clock, first. What is left is the person's close.
+// A reminder the program closes at its count's end, or as overdue, has its
+// count stopped first; 取消关机 takes the main window, and its clock, first.
+// What is left is the person's close, and one reminder giving way to
+// another occurrence's: what that one leaves, the clock forgets on its next
+// tick (its occurrence is over, lies ahead, or is no longer the time set).
 void reminderDestroyed(toolkit::Toolkit& ui, int& countdownRemaining, const RemindersShown& reminderShown,
                        std::optional<ClosedLateReminder>& lateClose) {
     if (ui.isLoaded(layouts::mainWindow())) {
