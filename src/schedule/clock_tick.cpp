@@ -60,11 +60,13 @@ void showTime(toolkit::Toolkit& ui, const services::LocalTime& now) {
 }
 
 // During a set minute whose reminder was on screen before it, this asks
-// again on every tick, until the machine goes down or the minute ends; a
-// refused request is not reported.
+// again on every tick, until the machine goes down or the minute ends; so
+// does a late reminder the person closed, from its count's end until its
+// occurrence is over. A refused request is not reported.
 void requestPowerOffIfDue(services::Services& services, const services::LocalTime& now, const TimeFields& fields,
-                          const RemindersShown& reminderShown) {
-    if (exactTimeDue(now, fields.hour, fields.minute, reminderShown)) {
+                          const RemindersShown& reminderShown, std::optional<ClosedLateReminder>& lateClose) {
+    const bool lateCloseAsks = closedLateReminderAsks(lateClose, now, setTimeOf(fields.hour, fields.minute));
+    if (exactTimeDue(now, fields.hour, fields.minute, reminderShown) || lateCloseAsks) {
         system::shutDownSystem(services, system::PowerKind::powerOff, true);
     }
 }
@@ -82,13 +84,14 @@ void showClock(toolkit::Toolkit& ui, services::Services& services) { showTime(ui
 // passed, and the user could change the fields): another occurrence's, for
 // which the one on screen made way, or the changed set time's. The label
 // shows that fresh reading.
-void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown) {
+void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown,
+               std::optional<ClosedLateReminder>& lateClose) {
     const auto& main = layouts::mainWindow();
     const services::LocalTime now = services.localTime();
     showTime(ui, now);
     const TimeFields fields = readTimeFields(ui);
     if (!openReminderIfDue(ui, now, fields, reminderShown)) {
-        requestPowerOffIfDue(services, now, fields, reminderShown);
+        requestPowerOffIfDue(services, now, fields, reminderShown, lateClose);
         return;
     }
     // The reminder's cancel button destroys the main window while this tick
@@ -103,9 +106,10 @@ void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShow
     }
 }
 
-void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown) {
+void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown,
+               std::optional<ClosedLateReminder>& lateClose) {
     ui.onTick(layouts::mainWindow(), MainWindow::secondTimer,
-              [&ui, &services, &reminderShown] { clockTick(ui, services, reminderShown); });
+              [&ui, &services, &reminderShown, &lateClose] { clockTick(ui, services, reminderShown, lateClose); });
 }
 
 } // namespace tavmoor::schedule

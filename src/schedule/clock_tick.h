@@ -3,9 +3,12 @@
 // time, and asks for power-off during the set minute.
 #pragma once
 
+#include "schedule/late_close.h"
 #include "schedule/triggers.h"
 #include "services/services.h"
 #include "toolkit/toolkit.h"
+
+#include <optional>
 
 namespace tavmoor::schedule {
 
@@ -14,9 +17,12 @@ namespace tavmoor::schedule {
 void showClock(toolkit::Toolkit& ui, services::Services& services);
 
 // One tick. `reminderShown` holds every reminder opened, and for which
-// occurrence of the set time.
-void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown);
+// occurrence of the set time; `lateClose`, a late reminder the person
+// closed, whose power-off this clock asks for at its count's end.
+void clockTick(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown,
+               std::optional<ClosedLateReminder>& lateClose);
 
-void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown);
+void bindClock(toolkit::Toolkit& ui, services::Services& services, RemindersShown& reminderShown,
+               std::optional<ClosedLateReminder>& lateClose);
 
 } // namespace tavmoor::schedule

@@ -73,6 +73,7 @@ void closeReminder(toolkit::Toolkit& ui) {
 void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
                   const RemindersShown& reminderShown) {
     if (!reminderShown.empty() && occurrenceIsOver(services.localTime(), reminderShown.back().occurrence)) {
+        countdownRemaining = kCountdownStopped;
         closeReminder(ui);
         return;
     }
@@ -86,9 +87,23 @@ void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& count
         return;
     }
     ui.setTimerPeriod(reminder, ReminderWindow::countdownTimer, 0);
+    countdownRemaining = kCountdownStopped;
     system::shutDownSystem(services, system::PowerKind::powerOff, true);
     // Closed whatever the answer: the clock asks again during the set minute.
     ui.destroyWindow(reminder);
+}
+
+// A reminder the program closes at its count's end, or as overdue, has its
+// count stopped first; 取消关机 takes the main window, and its clock, first.
+// What is left is the person's close, and one reminder giving way to
+// another occurrence's: what that one leaves, the clock forgets on its next
+// tick (its occurrence is over, lies ahead, or is no longer the time set).
+void reminderDestroyed(toolkit::Toolkit& ui, int& countdownRemaining, const RemindersShown& reminderShown,
+                       std::optional<ClosedLateReminder>& lateClose) {
+    if (ui.isLoaded(layouts::mainWindow())) {
+        lateClose = lateReminderClosed(reminderShown, countdownRemaining);
+    }
+    countdownRemaining = kCountdownStopped;
 }
 
 void powerOffNow(services::Services& services) { system::shutDownSystem(services, system::PowerKind::powerOff, true); }
@@ -104,9 +119,12 @@ void cancelShutdown(toolkit::Toolkit& ui) {
 }
 
 void bindReminder(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const RemindersShown& reminderShown) {
+                  const RemindersShown& reminderShown, std::optional<ClosedLateReminder>& lateClose) {
     const auto& reminder = layouts::reminderWindow();
     ui.onCreated(reminder, [&ui, &countdownRemaining] { reminderCreated(ui, countdownRemaining); });
+    ui.onDestroyed(reminder, [&ui, &countdownRemaining, &reminderShown, &lateClose] {
+        reminderDestroyed(ui, countdownRemaining, reminderShown, lateClose);
+    });
     ui.onTick(reminder, ReminderWindow::countdownTimer, [&ui, &services, &countdownRemaining, &reminderShown] {
         reminderTick(ui, services, countdownRemaining, reminderShown);
     });

@@ -5,10 +5,12 @@
 // resumed long after it (a wake from sleep) close the window unasked.
 #pragma once
 
+#include "schedule/late_close.h"
 #include "schedule/triggers.h"
 #include "services/services.h"
 #include "toolkit/toolkit.h"
 
+#include <optional>
 #include <string>
 
 namespace tavmoor::schedule {
@@ -25,6 +27,10 @@ toolkit::Text countdownText(int remaining);
 // users: 20, 10 and each of the last five; every second would drown all else.
 bool countAnnounced(int remaining);
 
+// The count once it is spent, or once the program itself closed the
+// reminder: nothing is left to count.
+inline constexpr int kCountdownStopped = -1;
+
 void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining);
 // One tick of the count. The last of `reminderShown` names the occurrence
 // the reminder warns of: once that occurrence is over (the computer slept
@@ -32,6 +38,11 @@ void reminderCreated(toolkit::Toolkit& ui, int& countdownRemaining);
 // for nothing.
 void reminderTick(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
                   const RemindersShown& reminderShown);
+// The reminder window goes. Gone with its count still running, it was
+// closed by the person (its close box or Esc): a late one leaves its
+// power-off to the main clock (`lateClose`), at its count's end.
+void reminderDestroyed(toolkit::Toolkit& ui, int& countdownRemaining, const RemindersShown& reminderShown,
+                       std::optional<ClosedLateReminder>& lateClose);
 // Closes the reminder as its close box does, asking for nothing: its count
 // stops at once, and the window goes once the running handler has returned.
 void closeReminder(toolkit::Toolkit& ui);
@@ -39,6 +50,6 @@ void powerOffNow(services::Services& services);
 void cancelShutdown(toolkit::Toolkit& ui);
 
 void bindReminder(toolkit::Toolkit& ui, services::Services& services, int& countdownRemaining,
-                  const RemindersShown& reminderShown);
+                  const RemindersShown& reminderShown, std::optional<ClosedLateReminder>& lateClose);
 
 } // namespace tavmoor::schedule

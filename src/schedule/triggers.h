@@ -5,7 +5,8 @@
 // set time whose reminder has been on screen. A set minute that arrives
 // unwarned (the program started in it, the computer woke in it, the clock
 // or the fields were moved to it) opens its reminder at once instead, and
-// that late reminder's countdown alone decides.
+// that late reminder's count decides: its own end, or, closed by the person
+// before it, the main clock when it would have ended (late_close.h).
 #pragma once
 
 #include "services/local_time.h"
@@ -82,8 +83,8 @@ bool exactTimeMatches(const services::LocalTime& now, std::string_view hourText,
 
 // The exact-time trigger: the texts match, and the reminder of this very
 // occurrence opened in its minute before, whichever reminders opened since
-// (the clock set back to it). An occurrence warned late is left to its own
-// countdown.
+// (the clock set back to it). An occurrence warned late is left to its
+// reminder's count.
 bool exactTimeDue(const services::LocalTime& now, std::string_view hourText, std::string_view minuteText,
                   const RemindersShown& shown);
 

@@ -19,8 +19,8 @@ void bindProgram(toolkit::Toolkit& ui, services::Services& services, ProgramStat
     schedule::bindTimeSettings(ui, services);
     system::bindAutostart(ui, services);
     bindTray(ui);
-    schedule::bindClock(ui, services, state.reminderShown);
-    schedule::bindReminder(ui, services, state.countdownRemaining, state.reminderShown);
+    schedule::bindClock(ui, services, state.reminderShown, state.lateClose);
+    schedule::bindReminder(ui, services, state.countdownRemaining, state.reminderShown, state.lateClose);
     system::bindPowerButtons(ui, services);
 }
 

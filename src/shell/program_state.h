@@ -1,7 +1,10 @@
-// The program's shared state: three plain values of the GUI thread.
+// The program's shared state: the plain values of the GUI thread.
 #pragma once
 
+#include "schedule/late_close.h"
 #include "schedule/triggers.h"
+
+#include <optional>
 
 namespace tavmoor::shell {
 
@@ -16,6 +19,9 @@ struct ProgramState {
     schedule::RemindersShown reminderShown;
     // Ticks left before the reminder window's countdown asks for power-off.
     int countdownRemaining = 0;
+    // A late reminder the person closed by its close box or Esc: the main
+    // window's clock asks for its power-off when its count would have ended.
+    std::optional<schedule::ClosedLateReminder> lateClose;
 };
 
 } // namespace tavmoor::shell

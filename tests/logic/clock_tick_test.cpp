@@ -5,6 +5,7 @@
 #include "schedule/clock_label.h"
 #include "schedule/clock_tick.h"
 #include "schedule/range_check.h"
+#include "schedule/reminder_countdown.h"
 #include "schedule/settings_files.h"
 #include "schedule/triggers.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,7 +59,7 @@ class Clock : public testing::Test {
 protected:
     Clock() {
         ui.markLoaded(main);
-        bindClock(ui, services, reminderShown);
+        bindClock(ui, services, reminderShown, lateClose);
         // By default the user closes the reminder at once (its close box):
         // the countdown's own request is not part of the clock.
         ui.duringModal[&reminder] = [this] { closeReminder(); };
@@ -99,6 +101,7 @@ protected:
     fakes::FakeToolkit ui;
     StampedServices services;
     RemindersShown reminderShown;
+    std::optional<ClosedLateReminder> lateClose;
     std::vector<std::string> reminders;
     std::vector<int> reminderDates;
     std::vector<std::string>& requests = services.requests;
@@ -190,7 +193,8 @@ TEST_F(Clock, BothTriggersOverTheDay) {
 // in its minute before. A set minute reached unwarned (started in it, woken
 // in it, the clock moved into it) opens the reminder late instead, and leaves
 // the power-off to that reminder's countdown; here every reminder is closed
-// at once with its close box, so a late one asks for nothing.
+// at once, with none of the reminder window's handlers bound, so the set
+// minute's own trigger alone is seen: for a late one it asks for nothing.
 struct RunCase {
     const char* what;
     const char* hour;
@@ -254,6 +258,80 @@ TEST_F(Clock, OnlyAWarnedOccurrenceIsPoweredOff) {
         EXPECT_THAT(reminders, ElementsAreArray(c.reminders));
         EXPECT_THAT(requests, ElementsAreArray(expected));
     }
+}
+
+// The clock with the reminder window's handlers bound: each reminder is
+// closed by the person (its close box or Esc) as it opens. A late one
+// cancels nothing: its count would have shown 00 29 s after it opened, and
+// the clock asks from its first tick after that, on every tick until two
+// minutes after the set minute began. The count goes by ticks: a sleep
+// holds it back; a sleep or clock moved past the occurrence, or back before
+// its warning, leaves nothing to ask.
+class ClockWithReminder : public Clock {
+protected:
+    ClockWithReminder() { bindReminder(ui, services, countdownRemaining, reminderShown, lateClose); }
+    int countdownRemaining = 0;
+};
+
+TEST_F(ClockWithReminder, ALateReminderClosedAsItOpensPowersOffAfterItsCount) {
+    // clang-format off
+    const std::vector<RunCase> cases{
+        {"started inside the set minute", "22", "30", {{at(22, 30, 10), at(22, 32, 10)}},
+         {"22:30:10 late"}, {{at(22, 30, 40), at(22, 31, 59)}}},
+        {"started inside the warning half-minute", "22", "30", {{at(22, 29, 45), at(22, 32, 10)}},
+         {"22:29:45 late"}, {{at(22, 30, 15), at(22, 31, 59)}}},
+        {"started in the set minute's last second", "22", "30", {{at(22, 30, 59), at(22, 32, 10)}},
+         {"22:30:59 late"}, {{at(22, 31, 29), at(22, 31, 59)}}},
+        // 10 ticks, a 30 s sleep: the count would show 00 on its 19th tick after it.
+        {"a short sleep after the close", "22", "30", {{at(22, 30, 10), at(22, 30, 20)}, {at(22, 30, 50), at(22, 32, 10)}},
+         {"22:30:10 late"}, {{at(22, 31, 9), at(22, 31, 59)}}},
+        {"a sleep past the occurrence", "22", "30", {{at(22, 30, 10), at(22, 30, 20)}, {at(22, 32, 0), at(22, 33, 0)}},
+         {"22:30:10 late"}, {}},
+        {"woken the next morning", "22", "30", {{at(22, 30, 10), at(22, 30, 20)}, {at(8, 0, 0, 13), at(8, 1, 0, 13)}},
+         {"22:30:10 late"}, {}},
+        {"the clock set back before the warning, then forward again", "22", "30",
+         {{at(22, 30, 10), at(22, 30, 20)}, {at(22, 20, 0), at(22, 20, 30)}, {at(22, 30, 50), at(22, 31, 30)}},
+         {"22:30:10 late"}, {}},
+        {"the clock set forward past the occurrence", "22", "30",
+         {{at(22, 30, 10), at(22, 30, 20)}, {at(22, 35, 0), at(22, 36, 0)}}, {"22:30:10 late"}, {}},
+        {"the next day warns on time and asks in its set minute", "22", "30",
+         {{at(22, 30, 10), at(22, 30, 20)}, {at(22, 29, 0, 13), at(22, 32, 0, 13)}},
+         {"22:30:10 late", warnedAt(22, 29)}, {{at(22, 30, 0, 13), at(22, 30, 59, 13)}}},
+        {"on time: the set minute asks, as ever", "22", "30", {{at(22, 29, 0), at(22, 32, 0)}},
+         {warnedAt(22, 29)}, {{at(22, 30, 0), at(22, 30, 59)}}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setFields(c.hour, c.minute);
+        reminders.clear();
+        requests.clear();
+        reminderShown.clear();
+        lateClose.reset();
+        for (const auto& [first, last] : c.spans) {
+            tickThrough(first, last);
+        }
+        std::vector<std::string> expected;
+        for (const auto& [first, last] : c.requests) {
+            const auto seconds = everySecond(first, last);
+            expected.insert(expected.end(), seconds.begin(), seconds.end());
+        }
+        EXPECT_THAT(reminders, ElementsAreArray(c.reminders));
+        EXPECT_THAT(requests, ElementsAreArray(expected));
+    }
+}
+
+// The fields changed after the close: the time nobody set any more asks for
+// nothing, even when they are changed back.
+TEST_F(ClockWithReminder, FieldsChangedAfterALateCloseAskNothing) {
+    setFields("22", "30");
+    tickThrough(at(22, 30, 10), at(22, 30, 20));
+    setFields("23", "30");
+    tickAt(at(22, 30, 21));
+    setFields("22", "30");
+    tickThrough(at(22, 30, 22), at(22, 31, 59));
+    EXPECT_THAT(reminders, ElementsAre("22:30:10 late"));
+    EXPECT_THAT(requests, IsEmpty());
 }
 
 // The hour field changed to the hour now running while the user types: the

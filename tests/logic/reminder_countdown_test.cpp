@@ -78,7 +78,7 @@ class Reminder : public testing::Test {
 protected:
     Reminder() {
         ui.markLoaded(main);
-        bindReminder(ui, services, countdownRemaining, reminderShown);
+        bindReminder(ui, services, countdownRemaining, reminderShown, lateClose);
     }
 
     bool open() const { return ui.isLoaded(reminder); }
@@ -97,6 +97,7 @@ protected:
     fakes::FakeServices services;
     int countdownRemaining = 0;
     RemindersShown reminderShown; // the reminder alone: no occurrence to outlive
+    std::optional<ClosedLateReminder> lateClose;
 };
 
 TEST_F(Reminder, CountsDownFrom28AndAsksForPowerOffOnceAtTheEnd) {
@@ -355,20 +356,99 @@ TEST_F(ReminderInTheProgram, ALateReminderAloneDecidesItsSetMinute) {
     EXPECT_EQ(requests(), 1);
 }
 
-TEST_F(ReminderInTheProgram, ALateReminderClosedWithoutAButtonLeavesTheSetMinuteQuiet) {
+// Closed by its close box or Esc, a late reminder cancels nothing: its
+// power-off comes on the main clock's first tick after its count would
+// have shown 00 (29 s after it opened), never sooner, and is asked again on
+// every tick until the occurrence is over (two minutes after the set minute
+// began). The main clock and the count tick once a second, the count just
+// after the clock.
+TEST_F(ReminderInTheProgram, ALateReminderClosedByThePersonPowersOffAtItsCountsEnd) {
+    struct Case {
+        const char* what;
+        services::LocalTime opens;
+        int ticksSeen; // the count's ticks before the close
+        bool byEsc;    // Esc, or the close box: both WM_CLOSE
+        const char* firstRequest;
+    };
+    const auto on = [](int minute, int second) { return services::LocalTime{2026, 12, 12, 22, minute, second}; };
+    // clang-format off
+    const std::vector<Case> cases{
+        // what                                   opens       ticks  Esc    asks from (00 shown at opens + 29)
+        {"started in the set minute, closed at once", on(30, 10), 0,  true,  "22:30:40"},
+        {"started in the set minute, Esc after 3 s",  on(30, 10), 3,  true,  "22:30:40"},
+        {"close box after 3 s",                       on(30, 10), 3,  false, "22:30:40"},
+        {"woken at 22:29:45, closed after 5 s",       on(29, 45), 5,  true,  "22:30:15"},
+        {"typed at 22:29:31, closed as 01 showed",    on(29, 31), 28, true,  "22:30:01"},
+        {"started at 22:29:31, closed after 27 s",    on(29, 31), 27, false, "22:30:01"},
+        {"started at 22:30:59, closed after 10 s",    on(30, 59), 10, true,  "22:31:29"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.reminderShown.clear();
+        state.lateClose.reset();
+        services.exitTimes.clear();
+        int ticks = 0;
+        ui.duringModal[&reminder] = [&] {
+            for (; ticks < c.ticksSeen; ++ticks) {
+                tickMainAt(fakes::later(services.now, 1));
+                ui.raiseTick(reminder, ReminderWindow::countdownTimer);
+            }
+            ASSERT_TRUE(ui.raiseCloseQuery(reminder)) << "nothing holds the close up";
+            ui.destroyWindow(reminder);
+        };
+        tickMainAt(c.opens);
+        ASSERT_FALSE(ui.isLoaded(reminder));
+        ui.duringModal[&reminder] = [&] { FAIL() << "the reminder opened twice"; };
+        const services::LocalTime end{2026, 12, 12, 22, 33, 0};
+        for (services::LocalTime t = fakes::later(services.now, 1); !(t == end); t = fakes::later(t, 1)) {
+            tickMainAt(t);
+        }
+        ASSERT_FALSE(services.exitTimes.empty()) << "the power-off never came";
+        EXPECT_EQ(stamp(services.exitTimes.front()), c.firstRequest);
+        EXPECT_EQ(stamp(services.exitTimes.back()), "22:31:59") << "asked again on every tick while due";
+        std::vector<std::string> asked;
+        std::vector<std::string> everySecond;
+        for (std::size_t i = 0; i < services.exitTimes.size(); ++i) {
+            asked.push_back(stamp(services.exitTimes[i]));
+            everySecond.push_back(stamp(fakes::later(services.exitTimes.front(), static_cast<int>(i))));
+        }
+        EXPECT_EQ(asked, everySecond);
+        EXPECT_TRUE(ui.isLoaded(main));
+        EXPECT_TRUE(ui.state(main).enabled);
+    }
+}
+
+// A late reminder the program closed itself, its occurrence over (woken
+// past it), was closed by nobody: it leaves nothing to ask, even with the
+// clock then set back into the set minute.
+TEST_F(ReminderInTheProgram, ALateReminderClosedAsOverdueLeavesNothingToAsk) {
     ui.duringModal[&reminder] = [&] {
-        ui.raiseTick(reminder, ReminderWindow::countdownTimer);
         tickMainAt({2026, 12, 12, 22, 30, 11});
-        ui.destroyWindow(reminder); // its close box, or Esc
+        ui.raiseTick(reminder, ReminderWindow::countdownTimer);
+        services.now = {2026, 12, 12, 22, 32, 5}; // woken past the occurrence
+        ui.raiseTick(reminder, ReminderWindow::countdownTimer);
     };
     tickMainAt({2026, 12, 12, 22, 30, 10});
-    ui.duringModal[&reminder] = [&] { FAIL() << "the reminder opened twice"; };
-    for (int second = 12; second < 60; ++second) {
-        tickMainAt({2026, 12, 12, 22, 30, second});
+    ASSERT_FALSE(ui.isLoaded(reminder)) << "closed as overdue";
+    for (services::LocalTime t{2026, 12, 12, 22, 30, 20}; t.minute < 32; t = fakes::later(t, 1)) {
+        tickMainAt(t); // the clock set back into the set minute
     }
     EXPECT_EQ(requests(), 0);
-    EXPECT_TRUE(ui.isLoaded(main));
-    EXPECT_TRUE(ui.state(main).enabled);
+}
+
+// 取消关机 still ends the program, late or not: nothing is asked then.
+TEST_F(ReminderInTheProgram, CancelInALateReminderAsksNothing) {
+    ui.duringModal[&reminder] = [&] {
+        tickMainAt({2026, 12, 12, 22, 30, 11});
+        ui.raiseTick(reminder, ReminderWindow::countdownTimer);
+        ui.raiseClicked(reminder, ReminderWindow::cancelButton);
+    };
+    tickMainAt({2026, 12, 12, 22, 30, 10});
+    EXPECT_FALSE(ui.isLoaded(main));
+    EXPECT_TRUE(ui.quitPosted);
+    EXPECT_FALSE(state.lateClose) << "no power-off is left behind";
+    EXPECT_EQ(requests(), 0);
 }
 
 // A countdown belongs to its occurrence: resumed after a sleep (or with the

@@ -4,6 +4,7 @@
 #include "schedule/triggers.h"
 
 #include "fakes/timeline.h"
+#include "schedule/late_close.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,93 @@ TEST(OccurrenceIsOver, FromTwoMinutesAfterTheSetMinuteBegan) {
             << c.now.month << "/" << c.now.day << " " << stamp(c.now) << " for " << c.occurrence.day << " "
             << c.occurrence.hour << ":" << c.occurrence.minute;
     }
+}
+
+// Closed by its close box or Esc, a late reminder leaves its power-off
+// behind; one opened on time leaves it to its set minute, and a count
+// already spent or stopped by the program leaves nothing.
+TEST(LateCloseTrigger, OnlyALateReminderWithItsCountRunningLeavesAPowerOff) {
+    const ReminderOccurrence evening{2026, 12, 12, 22, 30};
+    struct Case {
+        const char* what;
+        RemindersShown shown;
+        int countdownRemaining;
+        bool leaves;
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        {"late, closed at once",               {ShownReminder{evening, true}},  28, true},
+        {"late, closed after 01 showed",       {ShownReminder{evening, true}},  0,  true},
+        {"late, its count spent",              {ShownReminder{evening, true}},  -1, false},
+        {"on time",                            {ShownReminder{evening, false}}, 20, false},
+        {"no reminder",                        {},                              20, false},
+        {"late after yesterday's on time one", {ShownReminder{{2026, 12, 11, 22, 30}, false}, ShownReminder{evening, true}}, 5, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto left = lateReminderClosed(c.shown, c.countdownRemaining);
+        EXPECT_EQ(left.has_value(), c.leaves) << c.what;
+        if (left) {
+            EXPECT_EQ(left->occurrence, evening) << c.what;
+        }
+    }
+}
+
+// The count shows `remaining` on its next tick and 00 `remaining` ticks
+// after that; the main clock asks on its first tick after the 00, and on
+// every tick after it until the occurrence is over.
+TEST(LateCloseTrigger, AsksFromTheFirstClockTickAfterTheCountWouldHaveShown00) {
+    const SetTime set{22, 30};
+    for (const int remaining : {0, 1, 5, 27, 28}) {
+        SCOPED_TRACE(remaining);
+        auto closed = lateReminderClosed({ShownReminder{{2026, 12, 12, 22, 30}, true}}, remaining);
+        ASSERT_TRUE(closed);
+        const int ticksTo00 = remaining + 1;
+        LocalTime now = at(22, 30, 0);
+        std::vector<int> asked;
+        for (int tick = 1; tick <= ticksTo00 + 5; ++tick) {
+            now = fakes::later(now, 1);
+            if (closedLateReminderAsks(closed, now, set)) {
+                asked.push_back(tick);
+            }
+        }
+        EXPECT_EQ(asked, (std::vector<int>{ticksTo00 + 1, ticksTo00 + 2, ticksTo00 + 3, ticksTo00 + 4, ticksTo00 + 5}));
+    }
+}
+
+// Nothing at a time nobody set: the closed reminder's power-off is forgotten
+// once its occurrence is over, when the clock reads before its warning, or
+// when the fields no longer set its time; a clock set back within the
+// warning leaves it counting.
+TEST(LateCloseTrigger, IsForgottenOutsideItsOccurrence) {
+    const ClosedLateReminder due{{2026, 12, 12, 22, 30}, 1};
+    struct Case {
+        const char* what;
+        LocalTime now;
+        std::optional<SetTime> set;
+        bool asks;
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        {"in the set minute",                  at(22, 30, 40),     SetTime{22, 30}, true},
+        {"in the minute after",                at(22, 31, 59),     SetTime{22, 30}, true},
+        {"the clock set back to the warning",  at(22, 29, 30),     SetTime{22, 30}, true},
+        {"two minutes after the set minute",   at(22, 32, 0),      SetTime{22, 30}, false},
+        {"woken the next morning",             at(8, 0, 0, 13),    SetTime{22, 30}, false},
+        {"the clock set back before the warning", at(22, 29, 29),  SetTime{22, 30}, false},
+        {"the clock set back a day",           at(22, 30, 40, 11), SetTime{22, 30}, false},
+        {"the fields set another minute",      at(22, 30, 40),     SetTime{22, 31}, false},
+        {"the fields set another hour",        at(22, 30, 40),     SetTime{21, 30}, false},
+        {"the fields set no time",             at(22, 30, 40),     std::nullopt,    false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::optional<ClosedLateReminder> closed = due;
+        EXPECT_EQ(closedLateReminderAsks(closed, c.now, c.set), c.asks) << c.what;
+        EXPECT_EQ(closed.has_value(), c.asks) << c.what << ": forgotten once it cannot ask";
+    }
+    std::optional<ClosedLateReminder> none;
+    EXPECT_FALSE(closedLateReminderAsks(none, at(22, 30, 40), SetTime{22, 30})) << "nothing closed, nothing asked";
 }
 
 // The set time as the reminder reads the fields.

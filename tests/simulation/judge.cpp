@@ -54,6 +54,7 @@ std::vector<std::string> Judge::takeNotes() { return std::exchange(notes_, {}); 
 
 // A deadline still open is excused, and the story says by what.
 void Judge::excuse(const std::string& why) {
+    lateCloseExcused(why);
     if (setMinuteOwes_) {
         notes_.push_back("(the set minute of " + stamp(*setMinuteOwes_) + " owes no power-off: " + why + ")");
         setMinuteOwes_.reset();
@@ -69,6 +70,7 @@ void Judge::breakRun(const std::string& by) {
 
 void Judge::started(std::int64_t clock, const FieldText& hour, const FieldText& minute) {
     excuse("the program started again");
+    lateClose_.reset();
     breakRun("a start");
     clock_ = clock;
     running_ = true;
@@ -106,6 +108,7 @@ void Judge::stopped(const std::string& why) {
     running_ = false;
     reminder_.reset();
     forgetKeys();
+    lateClose_.reset();
 }
 
 void Judge::powerOffNowPressed(bool click, int msWithKeyboard) {
@@ -189,9 +192,17 @@ void Judge::second(std::int64_t clock) {
     if (reminder_ && !reminder_->closed) {
         ++reminder_->seconds;
     }
+    if (lateClose_) {
+        ++lateClose_->seconds;
+    }
 }
 
-void Judge::tickLate() { breakRun("a late tick"); }
+void Judge::tickLate() {
+    breakRun("a late tick");
+    if (lateClose_) {
+        ++lateClose_->lateTicks;
+    }
+}
 
 void Judge::reminderLoaded(bool onScreenAlready) {
     if (onScreenAlready) {
@@ -227,6 +238,7 @@ void Judge::reminderOpened(std::int64_t clock) {
     if (onTime) {
         warnedOnTime_.insert(*occurrence);
     }
+    lateClose_.reset();
     reminder_ = Reminder{clock, occurrence, onTime};
     notes_.push_back(std::string{"(the judge: "} + (onTime ? "on time" : "late") + "; its count must show 00 at " +
                      stamp(clock + kCountSeconds) + " and ask)");
@@ -347,6 +359,9 @@ void Judge::powerAsked(std::int64_t clock, bool restart) {
         }
         return;
     }
+    if (lateCloseAsked(clock)) {
+        return;
+    }
     std::string what = "power-off asked" + when;
     what += !set        ? " while the fields set no time"
             : setMinute ? ", inside a set minute whose reminder did not open at second 30 of the minute before"
@@ -387,6 +402,7 @@ void Judge::stepDone(std::int64_t clock) {
     forbiddenWhy_.clear();
     checkReminderDue(clock);
     mainTickOwed_ = false;
+    lateCloseDue(clock);
     if (setMinuteOwes_ && running_ && clock > owedBy_) {
         fail("it does its job", "the reminder for " + stamp(*setMinuteOwes_) + " " + owedWhy_ +
                                     "; the set minute passed " + stamp(owedBy_) + " at " + stamp(clock) +
@@ -439,6 +455,74 @@ void Judge::powerRefused() {
         notes_.push_back("(the judge: refused; the set minute " + stamp(occurrence) + " must ask again by " +
                          stamp(by) + ")");
     }
+}
+
+// Closed by its close box or Esc before it asked, a reminder opened late
+// cancels nothing: the count the person saw still runs out, and the power-off
+// comes when it would have shown 00, never sooner.
+void Judge::reminderClosedByPerson() {
+    if (!reminder_ || !reminder_->closed || reminder_->onTime || reminder_->asked || !reminder_->occurrence) {
+        return;
+    }
+    lateClose_ = LateClose{*reminder_->occurrence, reminder_->openedAt, reminder_->seconds};
+    notes_.push_back("(the judge: the late reminder closed by the person must still ask when its count would show "
+                     "00, after " +
+                     std::to_string(kCountSeconds) + " ticked seconds, and by the second after)");
+}
+
+void Judge::lateCloseExcused(const std::string& why) {
+    if (lateClose_ && lateClose_->owed) {
+        notes_.push_back("(the late reminder of " + stamp(lateClose_->occurrence) +
+                         ", closed, owes no power-off: " + why + ")");
+        lateClose_->owed = false;
+    }
+}
+
+// Its count run out, the time still its occurrence's (from the warning to
+// two minutes after the set minute began) and still the time set.
+bool Judge::lateCloseMayAsk(std::int64_t clock) const {
+    const auto set = setTime();
+    const bool sameTime = set && lateClose_->occurrence % kDay == set->first * 3600 + set->second * 60;
+    return lateClose_->seconds >= kCountSeconds && sameTime && clock >= lateClose_->occurrence - kWarningSecond &&
+           clock < lateClose_->occurrence + kOverAfter;
+}
+
+// A power request with no other reason: the closed late reminder's, at its
+// count's end; before it, too soon.
+bool Judge::lateCloseAsked(std::int64_t clock) {
+    if (!lateClose_) {
+        return false;
+    }
+    if (lateClose_->seconds < kCountSeconds) {
+        fail("a closed late reminder asks no sooner than its count's end",
+             "power-off asked at " + stamp(clock) + ", " + std::to_string(lateClose_->seconds) +
+                 " ticked seconds after the late reminder of " + stamp(lateClose_->openedAt) +
+                 " opened; it was closed, and its count would show 00 only after " + std::to_string(kCountSeconds));
+        return true;
+    }
+    if (!lateCloseMayAsk(clock)) {
+        return false;
+    }
+    if (lateClose_->owed) {
+        reached_.insert("a late reminder closed, then asked at its count's end");
+        lateClose_->owed = false;
+    }
+    return true;
+}
+
+void Judge::lateCloseDue(std::int64_t clock) {
+    if (!lateClose_ || !lateClose_->owed || !running_ || lateClose_->seconds < kLateCloseBy + lateClose_->lateTicks) {
+        return;
+    }
+    if (clock >= lateClose_->occurrence + kOverAfter) {
+        lateCloseExcused("its occurrence was over by its count's end");
+        return;
+    }
+    fail("closing a late reminder cancels nothing",
+         "the late reminder of " + stamp(lateClose_->openedAt) + " was closed by its close box or Esc; its count " +
+             "would have shown 00 at its " + std::to_string(kCountSeconds) + "th ticked second, and at " +
+             stamp(clock) + ", " + std::to_string(lateClose_->seconds) + " ticked seconds after it opened, nothing " +
+             "had asked for power-off");
 }
 
 } // namespace tavmoor::simulation

@@ -10,7 +10,9 @@
 // - it counts from 28, one step a second, and asks for the power-off when
 //   it shows 00;
 // - closed by its close box or Esc after opening on time, the set minute
-//   asks, by its second 1;
+//   asks, by its second 1; closed so after opening late, it still asks
+//   when its count would have shown 00 (its ticked seconds, not the wall
+//   clock), by the second after, and never sooner;
 // - 立即关机 asks at once, by a click, or by Space or Enter once the
 //   reminder has had the keyboard for a second;
 // - nothing asks for power-off otherwise, and nothing is asked once two
@@ -78,6 +80,8 @@ public:
     void reminderOpened(std::int64_t clock);
     void reminderCouldNotBeMade();
     void reminderClosed();
+    // The reminder just closed was closed by its close box or Esc.
+    void reminderClosedByPerson();
     // The count the open reminder shows after a ticked second; nothing when
     // it went in that second's tick.
     void countShown(const std::optional<std::string>& shown);
@@ -149,8 +153,6 @@ private:
     std::optional<std::int64_t> lastAskFor_; // the warned set minute the last request was for
     bool lastAskAtZero_ = false;             // ... asked by a count at 00
     bool mainTickOwed_ = false;
-    std::string pressedBy_;             // how 立即关机 or 关机 was pressed, for the reach table
-    std::string lastBreak_ = "a start"; // what last broke the run of ticked seconds
     // Space and Enter at the reminder: down, and whether they may press
     // (pressed a second after the reminder took the keyboard, not down when
     // it took it again); whether they asked already.
@@ -165,6 +167,21 @@ private:
     bool lastRetakeWasWake_ = false;
     std::optional<int> keyMayAsk_; // the key whose stroke in this step may ask
     std::string forbiddenWhy_;     // why a key of this step must not ask
+
+    // A late reminder closed by its close box or Esc: its count's end still asks.
+    struct LateClose {
+        std::int64_t occurrence = 0;
+        std::int64_t openedAt = 0;
+        int seconds = 0;   // ticked seconds since it opened, as its count would have run
+        bool owed = true;  // its power-off is still due (not asked, not excused)
+        int lateTicks = 0; // main clock ticks come late since: each puts the deadline back a second
+    };
+    static constexpr int kLateCloseBy = kCountSeconds + 1; // the main clock's first tick after 00
+    void lateCloseExcused(const std::string& why);
+    bool lateCloseMayAsk(std::int64_t clock) const;
+    bool lateCloseAsked(std::int64_t clock);
+    void lateCloseDue(std::int64_t clock);
+    std::optional<LateClose> lateClose_;
 };
 
 } // namespace tavmoor::simulation

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -295,6 +296,96 @@ TEST(Judge, KeepsItsPromisesThroughNightsOfDaylightSaving) {
     // clang-format on
     for (const auto& c : cases) {
         const auto verdict = judgedNight(c.night);
+        if (!c.promise) {
+            EXPECT_FALSE(verdict) << c.program << ": " << verdict->promise << ": " << verdict->what;
+            continue;
+        }
+        ASSERT_TRUE(verdict) << c.program << " passed the judge";
+        EXPECT_EQ(verdict->promise, *c.promise) << c.program << ": " << verdict->what;
+    }
+}
+
+// A late reminder closed by its close box or Esc: started at 22:30:10,
+// inside the set minute, the stand-in opens the reminder at once; a person
+// closes it `closedAfter` seconds later; from `asksAt` seconds after the
+// opening it asks on every second, if at all, until two minutes after the
+// set minute began.
+struct LateCloseStandIn {
+    int closedAfter = 3;
+    std::optional<int> asksAt = Judge::kCountSeconds + 1;
+    std::optional<int> sleepsAfter;  // the machine sleeps this many seconds after the opening ...
+    std::int64_t wakesAt = 0;        // ... and wakes at this moment
+    std::optional<int> cancelsAfter; // 取消关机 instead of the close box
+    bool asksPastOver = false;       // asks on even two minutes after the set minute began
+};
+
+std::optional<Verdict> judgedLateClose(const LateCloseStandIn& program) {
+    Judge judge;
+    std::int64_t t = kStart + 70;
+    judge.started(t, number("22", 22), number("30", 30));
+    judge.reminderLoaded(false);
+    judge.reminderOpened(t);
+    judge.stepDone(t);
+    int ticked = 0;
+    bool open = true;
+    while (!judge.verdict() && t < kStart + 240) {
+        if (program.sleepsAfter && ticked == *program.sleepsAfter) {
+            t = program.wakesAt;
+            judge.clockMoved(t, "a sleep");
+        }
+        judge.second(++t);
+        ++ticked;
+        if (open) {
+            judge.countShown(twoDigits(std::min(Judge::kCountFrom, Judge::kCountSeconds - ticked)));
+        }
+        if (open && program.cancelsAfter && ticked == *program.cancelsAfter) {
+            judge.stopped("取消关机");
+            return judge.verdict();
+        }
+        if (open && ticked == program.closedAfter) {
+            open = false;
+            judge.reminderClosed();
+            judge.reminderClosedByPerson();
+        }
+        const bool over = t >= kStart + 60 + Judge::kOverAfter;
+        if (!open && program.asksAt && ticked >= *program.asksAt && (!over || program.asksPastOver)) {
+            judge.powerAsked(t, false);
+        }
+        judge.stepDone(t);
+    }
+    return judge.verdict();
+}
+
+TEST(Judge, HoldsALateReminderClosedByThePersonToItsCountsEnd) {
+    struct Case {
+        const char* program;
+        LateCloseStandIn standIn;
+        std::optional<const char*> promise; // none: it passes
+    };
+    const auto late = [](auto change) {
+        LateCloseStandIn program;
+        change(program);
+        return program;
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        {"asks on the tick after 00",       LateCloseStandIn{}, std::nullopt},
+        {"asks at 00",                      late([](auto& p) { p.asksAt = Judge::kCountSeconds; }), std::nullopt},
+        {"closed as 01 showed",             late([](auto& p) { p.closedAfter = 28; }), std::nullopt},
+        {"cancels on a late close",         late([](auto& p) { p.asksAt.reset(); }), "closing a late reminder cancels nothing"},
+        {"asks a second too early",         late([](auto& p) { p.asksAt = Judge::kCountSeconds - 1; }), "a closed late reminder asks no sooner than its count's end"},
+        {"asks as it is closed",            late([](auto& p) { p.asksAt = 3; }), "a closed late reminder asks no sooner than its count's end"},
+        {"asks two seconds after 00",       late([](auto& p) { p.asksAt = Judge::kCountSeconds + 2; }), "closing a late reminder cancels nothing"},
+        // 30 s by the wall clock, its count held back by a 30 s sleep.
+        {"by the wall clock after a short sleep", late([](auto& p) { p.sleepsAfter = 10; p.wakesAt = kStart + 70 + 40; p.asksAt = 11; }),
+                                            "a closed late reminder asks no sooner than its count's end"},
+        {"a sleep past the occurrence, quiet", late([](auto& p) { p.sleepsAfter = 10; p.wakesAt = kStart + 60 + 120; p.asksAt.reset(); }), std::nullopt},
+        {"a sleep past the occurrence, asks", late([](auto& p) { p.sleepsAfter = 10; p.wakesAt = kStart + 60 + 120; p.asksPastOver = true; }), "never unwarned"},
+        {"取消关机, quiet",                  late([](auto& p) { p.cancelsAfter = 3; p.asksAt.reset(); }), std::nullopt},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto verdict = judgedLateClose(c.standIn);
         if (!c.promise) {
             EXPECT_FALSE(verdict) << c.program << ": " << verdict->promise << ": " << verdict->what;
             continue;

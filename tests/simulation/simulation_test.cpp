@@ -107,6 +107,7 @@ const std::vector<std::string> kReachRows{
     "the range check's box",
     "Space down and up a second after a wake",
     "a key held across a wake, released after it",
+    "a late reminder closed, then asked at its count's end",
 };
 std::set<std::string> reached;
 

@@ -675,6 +675,7 @@ void World::apply(const Event& event) {
         }
         if (!ui().isLoaded(reminder)) {
             judge_.reminderClosed();
+            judge_.reminderClosedByPerson();
         }
         break;
     case Kind::key: pressKey(event); break;

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 
-rounds="clock countdown started-in-minute wake sleep-closes sleep-counts typing space power without-oleacc"
+rounds="clock countdown started-in-minute wake sleep-closes sleep-counts typing late-esc space power without-oleacc"
 # Programs that are not there: a command line the script accepts stops at
 # them (exit 1), before anything of Wine starts.
 missing="$work/no-Tavmoor.exe $work/no-tests.exe $work/no-probe.exe"

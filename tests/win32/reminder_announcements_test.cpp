@@ -166,7 +166,8 @@ TEST_F(Announcements, TheReminderHasItsWarningAndTheLastFiveCountsReadOut) {
     fakes::FakeServices services;
     int countdownRemaining = 0;
     const schedule::RemindersShown reminderShown; // no occurrence: the count alone decides
-    schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+    std::optional<schedule::ClosedLateReminder> lateClose;
+    schedule::bindReminder(*ui, services, countdownRemaining, reminderShown, lateClose);
     const auto& reminder = layouts::reminderWindow();
     ui->onCreated(reminder, [&] {
         schedule::reminderCreated(*ui, countdownRemaining);

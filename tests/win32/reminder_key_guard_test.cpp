@@ -95,7 +95,7 @@ protected:
 public:
     // The reminder opens, as the clock opens it.
     void open() {
-        schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+        schedule::bindReminder(*ui, services, countdownRemaining, reminderShown, lateClose);
         ASSERT_TRUE(ui->loadWindow(reminder, nullptr, false));
         window = ui->windowHandle(reminder);
         powerOffNow = testing_support::controlOf(window, reminder, ReminderWindow::powerOffNowButton);
@@ -110,6 +110,7 @@ public:
     fakes::FakeServices services;
     int countdownRemaining = 0;
     const schedule::RemindersShown reminderShown; // no occurrence: the count alone decides
+    std::optional<schedule::ClosedLateReminder> lateClose;
     HWND bystander = nullptr;
     HWND window = nullptr;
     HWND powerOffNow = nullptr;

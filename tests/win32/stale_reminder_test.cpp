@@ -129,9 +129,10 @@ TEST_P(StaleReminder, AReminderOpenForYesterdayMakesWayForAFreshOne) {
     services.now = {2026, 12, 12, 22, 29, 31};
     schedule::RemindersShown reminderShown;
     int countdownRemaining = 0;
+    std::optional<schedule::ClosedLateReminder> lateClose;
     const auto& main = layouts::mainWindow();
-    schedule::bindClock(*ui, services, reminderShown);
-    schedule::bindReminder(*ui, services, countdownRemaining, reminderShown);
+    schedule::bindClock(*ui, services, reminderShown, lateClose);
+    schedule::bindReminder(*ui, services, countdownRemaining, reminderShown, lateClose);
     Script steps{ui.get(), GetParam().heldBack, &services, GetTickCount()};
     script = &steps;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, step);

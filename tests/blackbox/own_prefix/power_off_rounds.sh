@@ -11,7 +11,7 @@
 set -uo pipefail
 
 # The rounds; each is the function round_NAME, with _ for -.
-all_rounds=(clock countdown started-in-minute wake sleep-closes sleep-counts typing space power without-oleacc)
+all_rounds=(clock countdown started-in-minute wake sleep-closes sleep-counts typing late-esc space power without-oleacc)
 
 usage() {
   echo "$1" >&2
@@ -289,24 +289,78 @@ overdue_round() {
 round_sleep_closes() { sleep_round "2026-12-13 08:00:00" closes; }
 round_sleep_counts() { sleep_round "2026-12-12 22:31:10" counts; }
 
+# Milliseconds since the epoch, now and of a file's last change.
+now_ms() { date +%s%3N; }
+file_ms() { stat -c %.3Y "$1" | tr -d .; }
+
+# A late reminder closed by Esc cancels nothing: the power-off comes once its
+# count would have shown 00, 29 s after it opened (the main clock asks on
+# its first tick after that), and not before. $1 the round's name, $2 its
+# folder (with FOLDER/opened and FOLDER/closed from the probe). The bystander
+# must outlive the close and every second up to 28 s after the opening, and
+# end within 40 s of it.
+expect_late_close_end() {
+  local name=$1 folder=$2 opened_ms ended_ms="" i
+  if ! tavmoor_wait_for "$folder/closed" 150; then
+    fail "$name: the reminder was not closed by Esc"
+    return
+  fi
+  opened_ms=$(file_ms "$folder/opened")
+  for i in $(seq 1 450); do
+    kill -0 "$bystander_pid" 2>/dev/null || { ended_ms=$(now_ms); break; }
+    sleep 0.1
+  done
+  if [ -z "$ended_ms" ]; then
+    fail "$name: nothing was asked 45 s after the reminder closed"
+  elif [ $((ended_ms - opened_ms)) -lt 28000 ]; then
+    fail "$name: the request came $((ended_ms - opened_ms)) ms after the reminder opened, before its count's end (29 s)"
+  elif [ $((ended_ms - opened_ms)) -gt 40000 ]; then
+    fail "$name: the request came $((ended_ms - opened_ms)) ms after the reminder opened, long after its count's end"
+  else
+    echo "$name: closed $(($(file_ms "$folder/closed") - opened_ms)) ms after it opened; forced request" \
+      "$((ended_ms - opened_ms)) ms after it opened"
+  fi
+}
+
 # The hour field typed to the hour now running while the user edits: the
-# reminder opens instead of a power-off, and closed with Esc it leaves the
-# rest of the minute quiet.
+# reminder opens instead of a power-off, and closed with Esc it cancels
+# nothing: the power-off comes at its count's end.
 round_typing() {
-  local name="typing" folder="$work/typing"
+  local name="typing" folder="$work/typing" probe_pid
   mkdir -p "$folder"
   echo "== the hour field typed to the current hour"
   start_bystander "$folder" || return
-  timeout 90 "${fake_clock[@]}" "@2026-12-12 22:05:40" wine "$probe" type "$(windows_path "$folder")" </dev/null >/dev/null 2>&1
-  local status=$?
-  [ -e "$folder/opened" ] || fail "$name: no reminder after typing 22 (probe exit $status)"
-  [ -e "$folder/closed" ] || fail "$name: the reminder did not close on Esc"
-  [ -e "$folder/survived" ] || fail "$name: the program or the probe did not outlive the set minute (exit $status)"
-  if kill -0 "$bystander_pid" 2>/dev/null; then
-    echo "$name: reminder opened and closed, nothing asked through 22:05"
+  timeout 150 "${fake_clock[@]}" "@2026-12-12 22:05:40" wine "$probe" type "$(windows_path "$folder")" \
+    </dev/null >/dev/null 2>&1 &
+  probe_pid=$!
+  if ! tavmoor_wait_for "$folder/opened" 600; then
+    fail "$name: no reminder after typing 22"
   else
-    fail "$name: the session ended"
+    expect_late_close_end "$name" "$folder"
   fi
+  kill "$probe_pid" 2>/dev/null
+  wait "$probe_pid" 2>/dev/null
+  stop_bystander
+}
+
+# Started inside the set minute (with Windows, say): the reminder opens at
+# once, late; Esc a few seconds later closes it, and the power-off still
+# comes when its count would have shown 00.
+round_late_esc() {
+  local name="started at 22:30:10, Esc after 3 s" folder="$work/late-esc" probe_pid
+  mkdir -p "$folder"
+  echo "== $name"
+  start_bystander "$folder" || return
+  "${fake_clock[@]}" "@2026-12-12 22:30:10" wine "$probe" esc 3000 "$(windows_path "$folder")" 22 30 \
+    </dev/null >/dev/null 2>&1 &
+  probe_pid=$!
+  if ! tavmoor_wait_for "$folder/opened" 600; then
+    fail "$name: no reminder (started: $([ -e "$folder/started" ] && echo yes || echo no))"
+  else
+    expect_late_close_end "$name" "$folder"
+  fi
+  kill "$probe_pid" 2>/dev/null
+  wait "$probe_pid" 2>/dev/null
   stop_bystander
 }
 

@@ -34,9 +34,16 @@
 //                                      and types 22 into its hour field with
 //                                      the keyboard; writes FOLDER\opened once
 //                                      the reminder is open, closes it with
-//                                      Esc, writes FOLDER\closed, and once the
-//                                      program's clock has left 22:05 writes
-//                                      FOLDER\survived.
+//                                      Esc, writes FOLDER\closed, and
+//                                      FOLDER\survived if alive 60 s later.
+//   power_probe esc DELAY_MS FOLDER HOUR MINUTE
+//                                      starts Tavmoor.exe in FOLDER set for
+//                                      HOUR and MINUTE, on the clock the script
+//                                      gives it; once the reminder is on
+//                                      screen writes FOLDER\opened, DELAY_MS
+//                                      later presses Esc, and once the
+//                                      reminder is gone writes FOLDER\closed;
+//                                      FOLDER\survived if alive 60 s later.
 //   power_probe space DELAY_MS FOLDER  starts Tavmoor.exe in FOLDER set for
 //                                      22:00, on the clock the script gives
 //                                      it; once the reminder is on screen
@@ -222,14 +229,10 @@ int typeTheCurrentHour(const fs::path& folder) {
         return 2;
     }
     mark(folder, L"closed");
-    // The rest of the set minute, read off the program's own clock.
-    const HWND label = tavmoor.clockLabel();
-    if (!tavmoor::blackbox::waitFor([&] { return textOf(label).find(L"22时6分") != std::wstring::npos; }, 40s)) {
-        return 2;
-    }
-    pause(1500ms);
+    // The program runs on: closed, the late reminder cancels nothing.
+    pause(60s);
     mark(folder, L"survived");
-    return 0;
+    return 1;
 }
 
 // Space typed a while after the reminder came on screen, at the keyboard
@@ -263,6 +266,35 @@ int spaceAfter(const fs::path& folder, int delayMs) {
     return 1;
 }
 
+// Esc pressed at the reminder a while after it came on screen, as a person
+// closes it: a real key, at the keyboard focus the reminder holds.
+int escapeAfter(const fs::path& folder, int delayMs, const std::string& hour, const std::string& minute) {
+    setTime(folder, hour, minute);
+    RunningTavmoor tavmoor(folder);
+    const HWND main = tavmoor.mainWindow();
+    if (main == nullptr) {
+        return 2;
+    }
+    mark(folder, L"started");
+    const HWND reminder = tavmoor::blackbox::waitForReminder(main, 90s);
+    if (reminder == nullptr || !tavmoor::blackbox::waitFor([&] { return IsWindowVisible(reminder) != FALSE; }, 5s)) {
+        return 2;
+    }
+    mark(folder, L"opened");
+    pause(std::chrono::milliseconds(delayMs));
+    SetForegroundWindow(reminder);
+    if (!tavmoor::testing_input::pressKey(VK_ESCAPE)) {
+        return 2;
+    }
+    if (!tavmoor::blackbox::waitFor([&] { return !IsWindow(reminder); }, 5s)) {
+        return 2;
+    }
+    mark(folder, L"closed");
+    pause(60s);
+    mark(folder, L"survived");
+    return 1;
+}
+
 // Hours and minutes are ASCII digits.
 std::string ascii(const wchar_t* text) {
     const std::wstring wide = text;
@@ -290,6 +322,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"space" && argc == 4) {
         return spaceAfter(argv[3], _wtoi(argv[2]));
+    }
+    if (mode == L"esc" && argc == 6) {
+        return escapeAfter(argv[3], _wtoi(argv[2]), ascii(argv[4]), ascii(argv[5]));
     }
     if (mode == L"type" && argc == 3) {
         return typeTheCurrentHour(argv[2]);
