@@ -100,6 +100,7 @@ std::vector<ChosenSequence> chosenSequences() {
         {"立即关机 by a click",                                at(22, 29, 0), {toTheReminder(), ticks(3), make(Kind::powerOffNow)}},
         {"the reminder made active again, then keys",          at(22, 29, 0), {toTheReminder(), ticks(3), activatedAt(0), keyAt(500), ticks(2), keyAt(0)}},
         {"Space held across a wake, then a fresh Space",      at(22, 29, 0), {toTheReminder(), ticks(3), strokeAt(Kind::keyDown, 0, 200), returnedAt(0, 500), strokeAt(Kind::keyRepeat, 0, 700), strokeAt(Kind::keyUp, 0, 800), ticks(2), strokeAt(Kind::keyDown, 0, 0), strokeAt(Kind::keyUp, 0, 100)}},
+        {"started late, Esc, then the count's end",           at(22, 30, 10), {ticks(3, true), ticks(3), make(Kind::escape), ticks(40)}},
         {"取消关机",                                           at(22, 29, 0), {toTheReminder(), ticks(3), make(Kind::cancel), ticks(60)}},
         {"a save refused half-way, a second start",            at(12, 0, 0), {typed(0, FieldText{"21", 21, "plain"}), save(2), make(Kind::restart), ticks(3)}},
         {"a fault for two loads",                              at(22, 29, 0), {make(Kind::refuseReminder, 2), ticks(100)}},
