@@ -164,6 +164,9 @@ std::string describe(const Event& event) {
     case Kind::refuseTimer: return "fault: Windows refuses the next reminder's timer";
     case Kind::refusePower: return "fault: power requests refused for " + std::to_string(event.count) + " s";
     case Kind::refuseStart: return "fault: the next start's main window cannot be made";
+    case Kind::saveCrash:
+        return "保存关机时间, and the power goes after " + std::to_string(event.count) + " of its steps on disk";
+    case Kind::saveUnreadable: return "保存关机时间 while 1.txt cannot be read";
     }
     return "?";
 }

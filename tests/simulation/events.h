@@ -80,6 +80,8 @@ enum class Kind {
     refuseTimer,    // Windows refuses the next reminder window's timer
     refusePower,    // power requests refused for the next `count` seconds
     refuseStart,    // the next start's main window cannot be made
+    saveCrash,      // 保存关机时间, the power going after `count` of its steps on disk
+    saveUnreadable, // 保存关机时间 while 1.txt is there but cannot be read (locked, access denied)
 };
 
 // Where a jump of the clock lands. `anchored`: relative to the next

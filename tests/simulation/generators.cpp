@@ -229,6 +229,12 @@ rc::Gen<Event> eventGen() {
             return event;
         });
     });
+    // A save's steps on disk number about a dozen; a crash after any of them.
+    const Gen<Event> saveCrash = gen::map(gen::inRange(0, 16), [](int steps) {
+        Event event = simple(Kind::saveCrash);
+        event.count = steps;
+        return event;
+    });
     const Gen<Event> save = gen::map(gen::weightedElement<int>({{8, 0}, {1, 1}, {1, 2}, {1, 3}}), [](int refused) {
         Event event = simple(Kind::save);
         event.refused = refused;
@@ -301,6 +307,8 @@ rc::Gen<Event> eventGen() {
         {2, just(Kind::refuseTimer)},
         {2, refusePower},
         {1, just(Kind::refuseStart)},
+        {3, saveCrash},
+        {1, just(Kind::saveUnreadable)},
     });
 }
 

@@ -84,6 +84,14 @@ public:
     // The time the fields set, as hour and minute.
     std::optional<std::pair<int, int>> setTime() const;
 
+    // Saving writes both fields or neither, through a crash too: a save cut
+    // off by one leaves the next start the pair saved before or the pair
+    // typed, each as typed.
+    void saveCutOff(const FieldText& hourBefore, const FieldText& minuteBefore, const FieldText& hourTyped,
+                    const FieldText& minuteTyped);
+    // What the start after it shows; true when it is the pair typed.
+    bool loadedAfterCutOff(const std::string& hour, const std::string& minute);
+
 private:
     struct Reminder {
         std::int64_t openedAt = 0;
@@ -118,6 +126,8 @@ private:
     std::set<std::string> reached_;
     std::string pressedBy_;             // how 立即关机 or 关机 was pressed, for the reach table
     std::string lastBreak_ = "a start"; // what last broke the run of ticked seconds
+    // The two pairs a save cut off by a crash may leave: before, typed.
+    std::optional<std::pair<std::pair<std::string, std::string>, std::pair<std::string, std::string>>> cutOff_;
 };
 
 } // namespace tavmoor::simulation
