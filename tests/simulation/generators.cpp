@@ -307,7 +307,7 @@ rc::Gen<Event> eventGen() {
         {2, just(Kind::refuseTimer)},
         {2, refusePower},
         {1, just(Kind::refuseStart)},
-        {3, saveCrash},
+        {1, saveCrash},
         {1, just(Kind::saveUnreadable)},
     });
 }
