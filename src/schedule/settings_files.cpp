@@ -3,6 +3,7 @@
 
 #include "layouts/layouts.h"
 #include "layouts/roles.h"
+#include "schedule/settings_journal.h"
 
 #include <array>
 #include <string>
@@ -20,8 +21,8 @@ struct StoredField {
 };
 
 constexpr std::array kStoredFields{
-    StoredField{"1.txt", MainWindow::hourField},
-    StoredField{"2.txt", MainWindow::minuteField},
+    StoredField{kHourFile, MainWindow::hourField},
+    StoredField{kMinuteFile, MainWindow::minuteField},
 };
 
 // A field shows the file's bytes as they are, up to the first zero byte: no
@@ -31,29 +32,31 @@ toolkit::Text textOf(const std::string& bytes) { return bytes.substr(0, bytes.fi
 
 } // namespace
 
+// A save a crash interrupted is finished or dropped first. The fields load
+// as a pair: when either file cannot be read (other than not being there),
+// or a save could not be settled, both stay empty, which arms nothing; half
+// a pair would (an empty hour beside a stored 30 is 00:30). The files are
+// left as they are, so nothing stored is lost.
 void loadShutdownTime(toolkit::Toolkit& ui, services::Services& services) {
     const auto& window = layouts::mainWindow();
-    for (const auto& stored : kStoredFields) {
-        ui.setText(window, stored.field, textOf(services.readFileBeside(stored.file)));
+    const bool settled = settleInterruptedSaves(services);
+    std::array<services::FileRead, kStoredFields.size()> reads;
+    bool whole = settled;
+    for (std::size_t i = 0; i < kStoredFields.size(); ++i) {
+        reads[i] = services.readFileBeside(kStoredFields[i].file);
+        whole = whole && reads[i].state != services::FileState::refused;
+    }
+    for (std::size_t i = 0; i < kStoredFields.size(); ++i) {
+        ui.setText(window, kStoredFields[i].field, whole ? textOf(reads[i].bytes) : toolkit::Text{});
     }
 }
 
-// Both files or neither: a pair half saved would set a time nobody typed (the
-// new hour with the old minute). The hour's file is replaced first; when the
-// minute's is refused, the hour's old bytes go back. A missing file comes
-// back as an empty one, which reads the same. A failed save is silent by
-// design: the fields keep their texts, and a replacement never leaves a
-// damaged or temporary file behind.
+// Both files or neither (settings_journal.h): a pair half saved would set a
+// time nobody typed (the new hour with the old minute). A failed save is
+// silent by design: the fields keep their texts.
 void saveShutdownTime(toolkit::Toolkit& ui, services::Services& services) {
     const auto& window = layouts::mainWindow();
-    const auto& [hour, minute] = kStoredFields;
-    const std::string oldHour = services.readFileBeside(hour.file);
-    if (!services.replaceFileBeside(hour.file, ui.text(window, hour.field))) {
-        return;
-    }
-    if (!services.replaceFileBeside(minute.file, ui.text(window, minute.field))) {
-        services.replaceFileBeside(hour.file, oldHour);
-    }
+    saveBothOrNeither(services, ui.text(window, MainWindow::hourField), ui.text(window, MainWindow::minuteField));
 }
 
 } // namespace tavmoor::schedule

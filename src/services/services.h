@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavmoor::services {
 
@@ -24,18 +25,48 @@ using RegistryKey = std::uintptr_t;
 inline constexpr std::uint32_t kKeyRead = 0x20019;
 inline constexpr std::uint32_t kKeyWrite = 0x20006;
 
+// What reading a file found: its bytes, no file there (nothing saved yet),
+// or a file that is there but cannot be read (access denied, locked), which
+// says nothing of its bytes.
+enum class FileState { found, missing, refused };
+struct FileRead {
+    FileState state = FileState::missing;
+    std::string bytes; // empty unless found
+};
+// A file held open by createFileBeside; 0 is none.
+using FileHandle = std::uintptr_t;
+
 class Services {
 public:
     virtual ~Services() = default;
 
-    // The whole content of the file `name` in the executable's directory, as
-    // bytes. Empty when the file is missing, cannot be read, or is empty.
-    virtual std::string readFileBeside(std::string_view name) = 0;
+    // Files beside the executable; names are GBK. Each call below is one
+    // step on disk, so that a save can be made whole again after a crash
+    // between any two of them.
 
-    // Replaces the file `name` in the executable's directory with `bytes`.
-    // Either the new content is stored whole, or the old file stays as it
-    // was; true when the new content is stored.
-    virtual bool replaceFileBeside(std::string_view name, std::string_view bytes) = 0;
+    // The whole content of the file `name` in the executable's directory.
+    virtual FileRead readFileBeside(std::string_view name) = 0;
+
+    // Creates the file `name` (replacing a file of that name), writes
+    // `bytes` and flushes them to disk; the file stays open, for others to
+    // read, rename or delete but not to write or hold, until closeFileBeside,
+    // so that another copy of the program sees it in use. 0 when it cannot
+    // be made whole; a part of it may be left.
+    virtual FileHandle createFileBeside(std::string_view name, std::string_view bytes) = 0;
+    virtual void closeFileBeside(FileHandle file) = 0;
+    // Renames `from` to `to` in one step, replacing `to`, written through to
+    // disk; true when done.
+    virtual bool moveFileBeside(std::string_view from, std::string_view to) = 0;
+    // Deletes the file; true when it is gone, also when it was not there.
+    virtual bool removeFileBeside(std::string_view name) = 0;
+    // True when some process holds the file open (a copy of the program in
+    // the middle of a save).
+    virtual bool fileInUse(std::string_view name) = 0;
+    // The names of the files beside the executable that begin with
+    // `prefix`, exactly as stored (names with no GBK form left out).
+    virtual std::vector<std::string> filesBeside(std::string_view prefix) = 0;
+    // This process's identifier.
+    virtual unsigned long processId() = 0;
 
     // The local date and time now.
     virtual LocalTime localTime() = 0;
@@ -73,6 +104,27 @@ public:
     // The executable's file name with its extension, as recorded at start-up,
     // GBK; nullopt when it has no GBK form.
     virtual std::optional<std::string> executableName() = 0;
+};
+
+// A file held open by createFileBeside and the services that close it when
+// it goes (or sooner, with close()).
+class HeldFile {
+public:
+    HeldFile(Services& services, FileHandle file) : services_(services), file_(file) {}
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile() { close(); }
+    void close() {
+        if (file_ != 0) {
+            services_.closeFileBeside(file_);
+            file_ = 0;
+        }
+    }
+    explicit operator bool() const { return file_ != 0; }
+
+private:
+    Services& services_;
+    FileHandle file_;
 };
 
 // An open registry key and the services that close it when it goes; what

@@ -21,7 +21,7 @@ calls=(
   # the tray icon, and whether it must let messages through from below
   Shell_NotifyIconW OpenProcessToken
   # the run directory and the settings files
-  SetCurrentDirectoryW CreateFileW ReadFile WriteFile FlushFileBuffers MoveFileExW
+  SetCurrentDirectoryW CreateFileW ReadFile WriteFile FlushFileBuffers MoveFileExW DeleteFileW FindFirstFileW
   # one running copy
   CreateMutexW
   # power requests and the privilege they need

@@ -47,18 +47,93 @@ services::LocalTime later(const services::LocalTime& time, int seconds) {
                                static_cast<int>(clock.seconds().count())};
 }
 
-std::string FakeServices::readFileBeside(std::string_view name) {
-    const auto found = files.find(name);
-    return found == files.end() ? std::string{} : found->second;
+// A file call: counted, and the crash when its step comes.
+void FakeServices::step() {
+    if (stepsBeforeCrash >= 0 && steps >= stepsBeforeCrash) {
+        throw Crash{};
+    }
+    ++steps;
 }
 
-bool FakeServices::replaceFileBeside(std::string_view name, std::string_view bytes) {
+services::FileRead FakeServices::readFileBeside(std::string_view name) {
+    step();
+    if (refusedReads.contains(name)) {
+        return {services::FileState::refused, {}};
+    }
+    const auto found = files.find(name);
+    if (found == files.end()) {
+        return {services::FileState::missing, {}};
+    }
+    return {services::FileState::found, found->second};
+}
+
+services::FileHandle FakeServices::createFileBeside(std::string_view name, std::string_view bytes) {
+    if (stepsBeforeCrash >= 0 && steps >= stepsBeforeCrash) {
+        files.insert_or_assign(std::string{name}, std::string{bytes.substr(0, bytes.size() / 2)});
+    }
+    step();
     if (failWrites || refusedWrites.contains(name)) {
-        return false;
+        return 0;
     }
     files.insert_or_assign(std::string{name}, std::string{bytes});
+    const services::FileHandle handle = held.empty() ? 1 : held.rbegin()->first + 1;
+    held.emplace(handle, std::string{name});
+    return handle;
+}
+
+void FakeServices::closeFileBeside(services::FileHandle file) { held.erase(file); }
+
+bool FakeServices::moveFileBeside(std::string_view from, std::string_view to) {
+    step();
+    const auto found = files.find(from);
+    if (failWrites || refusedWrites.contains(to) || found == files.end()) {
+        return false;
+    }
+    std::string bytes = std::move(found->second);
+    files.erase(found);
+    files.insert_or_assign(std::string{to}, std::move(bytes));
+    for (auto& [handle, name] : held) {
+        if (name == from) {
+            name = std::string{to};
+        }
+    }
     return true;
 }
+
+bool FakeServices::removeFileBeside(std::string_view name) {
+    step();
+    const auto found = files.find(name);
+    if (found != files.end()) {
+        files.erase(found);
+    }
+    return true;
+}
+
+bool FakeServices::fileInUse(std::string_view name) {
+    step();
+    if (heldElsewhere.contains(name)) {
+        return true;
+    }
+    for (const auto& [handle, heldName] : held) {
+        if (heldName == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> FakeServices::filesBeside(std::string_view prefix) {
+    step();
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) {
+        if (name.starts_with(prefix)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+unsigned long FakeServices::processId() { return pid; }
 
 services::LocalTime FakeServices::localTime() {
     ++timeReads;

@@ -16,14 +16,23 @@
 
 namespace tavmoor::fakes {
 
+// Thrown by the double's file calls at its crash step: the process is gone.
+struct Crash {};
+
 // `time` moved on by `seconds` (negative moves back), across days, months
 // and years.
 services::LocalTime later(const services::LocalTime& time, int seconds);
 
 class FakeServices : public services::Services {
 public:
-    std::string readFileBeside(std::string_view name) override;
-    bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
+    services::FileRead readFileBeside(std::string_view name) override;
+    services::FileHandle createFileBeside(std::string_view name, std::string_view bytes) override;
+    void closeFileBeside(services::FileHandle file) override;
+    bool moveFileBeside(std::string_view from, std::string_view to) override;
+    bool removeFileBeside(std::string_view name) override;
+    bool fileInUse(std::string_view name) override;
+    std::vector<std::string> filesBeside(std::string_view prefix) override;
+    unsigned long processId() override;
 
     services::LocalTime localTime() override;
 
@@ -42,10 +51,27 @@ public:
     std::optional<std::string> executableFolder() override;
     std::optional<std::string> executableName() override;
 
+    // The folder beside the executable, by name.
     std::map<std::string, std::string, std::less<>> files;
+    // Every create and move refused.
     bool failWrites = false;
-    // Files whose replacement is refused, the others going through.
+    // Files that cannot be created or moved onto, the others going through.
     std::set<std::string, std::less<>> refusedWrites;
+    // Files that are there but cannot be read (access denied, locked).
+    std::set<std::string, std::less<>> refusedReads;
+    // Files some other process holds open (shared for a rename or a delete,
+    // as the program's own save holds its files).
+    std::set<std::string, std::less<>> heldElsewhere;
+    // Files this process holds open (createFileBeside), by handle.
+    std::map<services::FileHandle, std::string> held;
+    unsigned long pid = 4242;
+
+    // A crash: the file calls after the first `stepsBeforeCrash` throw
+    // Crash (none when negative). A crash in the middle of a create leaves
+    // the file with the first half of its bytes. Every file call is a step;
+    // closing a held file is not (it changes nothing on disk).
+    int stepsBeforeCrash = -1;
+    int steps = 0; // file calls made so far
 
     // The test clock: a read gives `now`, then moves it on by `secondsPerRead`.
     services::LocalTime now{2026, 12, 12, 12, 0, 0};
@@ -64,6 +90,9 @@ public:
     FakeRegistry registry;
     std::optional<std::string> exeFolder = std::string{"D:\\Tools"};
     std::optional<std::string> exeName = std::string{"x.exe"};
+
+private:
+    void step();
 };
 
 } // namespace tavmoor::fakes

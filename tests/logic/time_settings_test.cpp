@@ -147,7 +147,7 @@ TEST_F(TimeSettings, ASaveRefusedHalfWayLeavesTheOldPair) {
         EXPECT_EQ(field(MainWindow::hourField), "07");
         EXPECT_EQ(field(MainWindow::minuteField), "45");
         // A missing file may come back empty: both read as an empty field.
-        EXPECT_EQ(services.readFileBeside("1.txt"), c.hourFileThere ? "22" : "");
+        EXPECT_EQ(services.readFileBeside("1.txt").bytes, c.hourFileThere ? "22" : "");
         EXPECT_EQ(services.files["2.txt"], "30");
         std::vector<std::string> names;
         for (const auto& [name, bytes] : services.files) {

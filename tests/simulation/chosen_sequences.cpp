@@ -74,6 +74,9 @@ Event save(int refused) {
     return event;
 }
 
+// 保存关机时间, and the power goes after `steps` of its steps on disk.
+Event saveCrashAfter(int steps) { return make(Kind::saveCrash, steps); }
+
 Event jumped(Kind kind, bool anchored, std::int64_t offset, int days = 0) {
     Event event = make(kind);
     event.jump = Jump{anchored, offset, days};
@@ -101,6 +104,7 @@ std::vector<ChosenSequence> chosenSequences() {
         {"the reminder made active again, then keys",          at(22, 29, 0), {toTheReminder(), ticks(3), activatedAt(0), keyAt(500), ticks(2), keyAt(0)}},
         {"Space held across a wake, then a fresh Space",      at(22, 29, 0), {toTheReminder(), ticks(3), strokeAt(Kind::keyDown, 0, 200), returnedAt(0, 500), strokeAt(Kind::keyRepeat, 0, 700), strokeAt(Kind::keyUp, 0, 800), ticks(2), strokeAt(Kind::keyDown, 0, 0), strokeAt(Kind::keyUp, 0, 100)}},
         {"started late, Esc, then the count's end",           at(22, 30, 10), {ticks(3, true), ticks(3), make(Kind::escape), ticks(40)}},
+        {"a save cut off by a crash, then a start",           at(12, 0, 0), {typed(0, FieldText{"07", 7, "leading zero"}), typed(1, FieldText{"15", 15, "plain"}), saveCrashAfter(3), ticks(2)}},
         {"取消关机",                                           at(22, 29, 0), {toTheReminder(), ticks(3), make(Kind::cancel), ticks(60)}},
         {"a save refused half-way, a second start",            at(12, 0, 0), {typed(0, FieldText{"21", 21, "plain"}), save(2), make(Kind::restart), ticks(3)}},
         {"a fault for two loads",                              at(22, 29, 0), {make(Kind::refuseReminder, 2), ticks(100)}},

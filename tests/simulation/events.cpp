@@ -183,6 +183,9 @@ std::string describe(const Event& event) {
         return std::string{"the person is back at the screen: "} + how[event.field % 3] + ", " +
                std::to_string(event.ms) + " ms into the second";
     }
+    case Kind::saveCrash:
+        return "保存关机时间, and the power goes after " + std::to_string(event.count) + " of its steps on disk";
+    case Kind::saveUnreadable: return "保存关机时间 while 1.txt cannot be read";
     }
     return "?";
 }

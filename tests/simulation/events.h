@@ -92,6 +92,8 @@ enum class Kind {
     keyRepeat,      // ... an auto-repeat of it while it is down
     keyUp,          // ... and it comes up
     returnToScreen, // the person back at the screen `ms` into the second: `field` 0 a resume, 1 the display on, 2 an unlock
+    saveCrash,      // 保存关机时间, the power going after `count` of its steps on disk
+    saveUnreadable, // 保存关机时间 while 1.txt is there but cannot be read (locked, access denied)
 };
 
 // Where a jump of the clock lands. `anchored`: relative to the next

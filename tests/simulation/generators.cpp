@@ -263,6 +263,12 @@ rc::Gen<Event> eventGen() {
             return event;
         });
     });
+    // A save's steps on disk number about a dozen; a crash after any of them.
+    const Gen<Event> saveCrash = gen::map(gen::inRange(0, 16), [](int steps) {
+        Event event = simple(Kind::saveCrash);
+        event.count = steps;
+        return event;
+    });
     const Gen<Event> save = gen::map(gen::weightedElement<int>({{8, 0}, {1, 1}, {1, 2}, {1, 3}}), [](int refused) {
         Event event = simple(Kind::save);
         event.refused = refused;
@@ -370,6 +376,8 @@ rc::Gen<Event> eventGen() {
         {1, stroke(Kind::keyRepeat)},
         {4, stroke(Kind::keyUp)},
         {3, returnToScreen},
+        {1, saveCrash},
+        {1, just(Kind::saveUnreadable)},
     });
 }
 

@@ -523,6 +523,25 @@ void Judge::lateCloseDue(std::int64_t clock) {
              "would have shown 00 at its " + std::to_string(kCountSeconds) + "th ticked second, and at " +
              stamp(clock) + ", " + std::to_string(lateClose_->seconds) + " ticked seconds after it opened, nothing " +
              "had asked for power-off");
+void Judge::saveCutOff(const FieldText& hourBefore, const FieldText& minuteBefore, const FieldText& hourTyped,
+                       const FieldText& minuteTyped) {
+    cutOff_ = std::pair{std::pair{hourBefore.gbk, minuteBefore.gbk}, std::pair{hourTyped.gbk, minuteTyped.gbk}};
+}
+
+bool Judge::loadedAfterCutOff(const std::string& hour, const std::string& minute) {
+    if (!cutOff_) {
+        return false;
+    }
+    const auto [before, typed] = *cutOff_;
+    cutOff_.reset();
+    const std::pair shown{hour, minute};
+    if (shown != before && shown != typed) {
+        fail("both fields or neither", "a save of \"" + readable(typed.first) + "\" : \"" + readable(typed.second) +
+                                           "\" over \"" + readable(before.first) + "\" : \"" + readable(before.second) +
+                                           "\" was cut off by a crash, and the next start shows \"" + readable(hour) +
+                                           "\" : \"" + readable(minute) + "\"");
+    }
+    return shown == typed;
 }
 
 } // namespace tavmoor::simulation

@@ -113,6 +113,14 @@ public:
     // The time the fields set, as hour and minute.
     std::optional<std::pair<int, int>> setTime() const;
 
+    // Saving writes both fields or neither, through a crash too: a save cut
+    // off by one leaves the next start the pair saved before or the pair
+    // typed, each as typed.
+    void saveCutOff(const FieldText& hourBefore, const FieldText& minuteBefore, const FieldText& hourTyped,
+                    const FieldText& minuteTyped);
+    // What the start after it shows; true when it is the pair typed.
+    bool loadedAfterCutOff(const std::string& hour, const std::string& minute);
+
 private:
     struct Reminder {
         std::int64_t openedAt = 0;
@@ -182,6 +190,8 @@ private:
     bool lateCloseAsked(std::int64_t clock);
     void lateCloseDue(std::int64_t clock);
     std::optional<LateClose> lateClose_;
+    // The two pairs a save cut off by a crash may leave: before, typed.
+    std::optional<std::pair<std::pair<std::string, std::string>, std::pair<std::string, std::string>>> cutOff_;
 };
 
 } // namespace tavmoor::simulation

@@ -392,6 +392,31 @@ TEST(Judge, HoldsALateReminderClosedByThePersonToItsCountsEnd) {
         }
         ASSERT_TRUE(verdict) << c.program << " passed the judge";
         EXPECT_EQ(verdict->promise, *c.promise) << c.program << ": " << verdict->what;
+// A save of 07:15 over 22:30 cut off by a crash: a start that shows either
+// pair passes; one that shows the new hour with the old minute, or the
+// reverse, or a field emptied, fails.
+TEST(Judge, FailsAStartThatShowsHalfOfASaveCutOffByACrash) {
+    struct Case {
+        std::string hour;
+        std::string minute;
+        bool passes;
+    };
+    const std::vector<Case> cases{
+        {"22", "30", true}, {"07", "15", true}, {"07", "30", false}, {"22", "15", false}, {"", "30", false},
+    };
+    for (const auto& c : cases) {
+        Judge judge;
+        const FieldText before[2] = {{"22", 22, "plain"}, {"30", 30, "plain"}};
+        const FieldText typed[2] = {{"07", 7, "leading zero"}, {"15", 15, "plain"}};
+        judge.saveCutOff(before[0], before[1], typed[0], typed[1]);
+        const bool typedShown = judge.loadedAfterCutOff(c.hour, c.minute);
+        EXPECT_EQ(typedShown, c.hour == "07" && c.minute == "15") << c.hour << ":" << c.minute;
+        if (c.passes) {
+            EXPECT_FALSE(judge.verdict()) << c.hour << ":" << c.minute << ": " << judge.verdict()->what;
+        } else {
+            ASSERT_TRUE(judge.verdict()) << c.hour << ":" << c.minute << " passed the judge";
+            EXPECT_EQ(judge.verdict()->promise, "both fields or neither");
+        }
     }
 }
 

@@ -93,6 +93,15 @@ void World::hearJudge() {
 }
 
 void World::checkFiles() {
+    // A save cut off by a crash is the next start's to settle.
+    if (cutOff_) {
+        return;
+    }
+    for (const auto& [name, bytes] : services_.files) {
+        if (name != kFiles[0] && name != kFiles[1]) {
+            breakPromise("nothing left behind", "the folder holds \"" + readable(name) + "\" after the step");
+        }
+    }
     for (int i = 0; i < 2; ++i) {
         const auto found = services_.files.find(kFiles[i]);
         const bool there = found != services_.files.end();

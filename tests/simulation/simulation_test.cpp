@@ -89,6 +89,7 @@ const std::vector<std::string> kReachRows{
     "立即关机 by a key after the guard",
     "取消关机",
     "a save refused half-way",
+    "a save cut off by a crash, then a start",
     "a fault that lasts two loads",
     "a second start",
     "a tick late, with the next second's",

@@ -41,12 +41,12 @@ bool WorldServices::exitWindows(unsigned flags) {
     return accepted;
 }
 
-bool WorldServices::replaceFileBeside(std::string_view name, std::string_view bytes) {
-    const int bit = name == "1.txt" ? 1 : name == "2.txt" ? 2 : 0;
+bool WorldServices::moveFileBeside(std::string_view from, std::string_view to) {
+    const int bit = to == "1.txt" ? 1 : to == "2.txt" ? 2 : 0;
     if ((refusedFiles & bit) != 0) {
         return false;
     }
-    return FakeServices::replaceFileBeside(name, bytes);
+    return FakeServices::moveFileBeside(from, to);
 }
 
 World::World(const Start& start, std::vector<Event> events) : services_(*this), events_(std::move(events)) {
@@ -152,6 +152,9 @@ void World::startProgram() {
         program_.reset();
         judge_.stopped("the program could not start");
         return;
+    }
+    if (cutOff_) {
+        settleCutOff();
     }
     judge_.started(clock_, saved_[0], saved_[1]);
     act("the program starts: fields \"" + readable(toolkit.text(mainLayout(), MainWindow::hourField)) + "\" : \"" +
@@ -789,6 +792,8 @@ void World::apply(const Event& event) {
             services_.registry.refusingWrites.erase(services::RegistryRoot::localMachine);
         }
         break;
+    case Kind::saveCrash: saveCutOff(event); break;
+    case Kind::saveUnreadable: saveWhileUnreadable(); break;
     }
     afterStep(false, true);
 }
@@ -886,6 +891,65 @@ void World::scanCalls() {
             act("开机自动运行 " + std::string{line.back() == '1' ? "on" : "off"});
         }
     }
+}
+
+// 保存关机时间, and the power goes after `count` of the save's steps on
+// disk: the machine starts again.
+void World::saveCutOff(const Event& event) {
+    if (!possible(mainUsable(true), "(no window to save from)")) {
+        return;
+    }
+    services_.steps = 0;
+    services_.stepsBeforeCrash = event.count;
+    bool cut = false;
+    try {
+        ui().raiseClicked(mainLayout(), MainWindow::saveButton);
+    } catch (const fakes::Crash&) {
+        cut = true;
+    }
+    services_.stepsBeforeCrash = -1;
+    if (!cut) {
+        act("the save is done before the power goes");
+        for (int i = 0; i < 2; ++i) {
+            saved_[i] = fields_[i];
+            savedExists_[i] = true;
+        }
+    } else {
+        act("the power goes in the middle of the save");
+        judge_.saveCutOff(saved_[0], saved_[1], fields_[0], fields_[1]);
+        cutOff_ = std::pair{fields_[0], fields_[1]};
+    }
+    throw Unwind::restart;
+}
+
+// The start after a cut-off save shows one pair or the other; the world
+// goes on with the one it shows, once the judge let it pass.
+void World::settleCutOff() {
+    const std::string hour = ui().text(mainLayout(), MainWindow::hourField);
+    const std::string minute = ui().text(mainLayout(), MainWindow::minuteField);
+    const bool typed = judge_.loadedAfterCutOff(hour, minute);
+    hearJudge();
+    if (typed) {
+        saved_[0] = cutOff_->first;
+        saved_[1] = cutOff_->second;
+        savedExists_[0] = savedExists_[1] = true;
+    }
+    act(std::string{"the start finds the save cut off and settles on the pair "} + (typed ? "typed" : "saved before"));
+    cutOff_.reset();
+    fields_[0] = saved_[0];
+    fields_[1] = saved_[1];
+    reached_.insert("a save cut off by a crash, then a start");
+}
+
+// The old hour cannot be read: the save writes nothing.
+void World::saveWhileUnreadable() {
+    if (!possible(mainUsable(true), "(no window to save from)")) {
+        return;
+    }
+    services_.refusedReads = {"1.txt"};
+    ui().raiseClicked(mainLayout(), MainWindow::saveButton);
+    services_.refusedReads.clear();
+    act("1.txt could not be read");
 }
 
 std::optional<Broken> World::run() {

@@ -29,12 +29,12 @@ class World;
 
 // The services double with the world's hands on two calls: every power
 // request is shown to the world as it is made, and a save can be refused
-// file by file.
+// file by file (the new file cannot take its name).
 class WorldServices : public fakes::FakeServices {
 public:
     explicit WorldServices(World& world) : world_(world) {}
     bool exitWindows(unsigned flags) override;
-    bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
+    bool moveFileBeside(std::string_view from, std::string_view to) override;
 
     int refusedFiles = 0; // bit 0: 1.txt, bit 1: 2.txt
 
@@ -154,6 +154,12 @@ private:
     void spoilJob();
     [[noreturn]] void breakPromise(const std::string& promise, const std::string& what);
 
+    // A save cut off by a crash, a save that cannot read the old hour
+    // (both or neither), and the start after the crash.
+    void saveCutOff(const Event& event);
+    void saveWhileUnreadable();
+    void settleCutOff();
+
     void act(const std::string& what);
     // Whether an event can happen now; where it cannot, the story says why.
     bool possible(bool can, const std::string& otherwise);
@@ -216,6 +222,9 @@ private:
 
     std::vector<std::string> story_;
     std::optional<Broken> broken_;
+
+    // A save cut off by a crash, until a start settles it: the pair typed.
+    std::optional<std::pair<FieldText, FieldText>> cutOff_;
 };
 
 } // namespace tavmoor::simulation

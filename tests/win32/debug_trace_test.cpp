@@ -85,7 +85,7 @@ TEST_F(Trace, TheLastErrorIsReadBeforeAnythingElse) {
 // The services trace where they fail, and stay silent where they succeed.
 TEST_F(Trace, TheServicesTraceTheirFailedCalls) {
     services::Win32Services services{L"C:\\no such folder of tavmoor's"};
-    EXPECT_EQ(debugOutput.during([&] { EXPECT_FALSE(services.replaceFileBeside("1.txt", "22")); }),
+    EXPECT_EQ(debugOutput.during([&] { EXPECT_EQ(services.createFileBeside("1.txt", "22"), 0u); }),
               std::vector<std::string>{"CreateFileW failed with error 3 (file save)\n"});
     EXPECT_EQ(debugOutput.during([&] { services.setRegistryText(0, "Tavmoor", "x"); }),
               std::vector<std::string>{"RegSetValueExW failed with error 6 (registry)\n"});

@@ -24,11 +24,14 @@ public:
     explicit Win32Services(std::wstring directory, std::wstring executableName = {});
 
     // At most kReadLimit bytes from the start of the file.
-    std::string readFileBeside(std::string_view name) override;
-    // Writes a temporary file beside the target, flushes it and renames it
-    // over the target, so the target always holds either its old or its new
-    // content whole. On failure the temporary file is removed.
-    bool replaceFileBeside(std::string_view name, std::string_view bytes) override;
+    FileRead readFileBeside(std::string_view name) override;
+    FileHandle createFileBeside(std::string_view name, std::string_view bytes) override;
+    void closeFileBeside(FileHandle file) override;
+    bool moveFileBeside(std::string_view from, std::string_view to) override;
+    bool removeFileBeside(std::string_view name) override;
+    bool fileInUse(std::string_view name) override;
+    std::vector<std::string> filesBeside(std::string_view prefix) override;
+    unsigned long processId() override;
 
     LocalTime localTime() override;
 
