@@ -88,9 +88,9 @@ enum class Kind {
     refuseStart,         // the next start's main window cannot be made
     trayRefuses,         // the taskbar comes back, refusing every add for `count` seconds
     machineRootReadOnly, // the user may not write HKEY_LOCAL_MACHINE (`field` 1), or may again (0)
-    keyDown,        // Space (`field` 0) or Enter (1) goes down, `ms` into the current second, and stays down
-    keyRepeat,      // ... an auto-repeat of it while it is down
-    keyUp,          // ... and it comes up
+    keyDown,             // Space (`field` 0) or Enter (1) goes down, `ms` into the current second, and stays down
+    keyRepeat,           // ... an auto-repeat of it while it is down
+    keyUp,               // ... and it comes up
     returnToScreen, // the person back at the screen `ms` into the second: `field` 0 a resume, 1 the display on, 2 an unlock
     saveCrash,      // 保存关机时间, the power going after `count` of its steps on disk
     saveUnreadable, // 保存关机时间 while 1.txt is there but cannot be read (locked, access denied)

@@ -523,6 +523,8 @@ void Judge::lateCloseDue(std::int64_t clock) {
              "would have shown 00 at its " + std::to_string(kCountSeconds) + "th ticked second, and at " +
              stamp(clock) + ", " + std::to_string(lateClose_->seconds) + " ticked seconds after it opened, nothing " +
              "had asked for power-off");
+}
+
 void Judge::saveCutOff(const FieldText& hourBefore, const FieldText& minuteBefore, const FieldText& hourTyped,
                        const FieldText& minuteTyped) {
     cutOff_ = std::pair{std::pair{hourBefore.gbk, minuteBefore.gbk}, std::pair{hourTyped.gbk, minuteTyped.gbk}};

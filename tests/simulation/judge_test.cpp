@@ -392,6 +392,9 @@ TEST(Judge, HoldsALateReminderClosedByThePersonToItsCountsEnd) {
         }
         ASSERT_TRUE(verdict) << c.program << " passed the judge";
         EXPECT_EQ(verdict->promise, *c.promise) << c.program << ": " << verdict->what;
+    }
+}
+
 // A save of 07:15 over 22:30 cut off by a crash: a start that shows either
 // pair passes; one that shows the new hour with the old minute, or the
 // reverse, or a field emptied, fails.
